@@ -1,0 +1,276 @@
+// The garbage collector. This header is the only place that calls libgc.
+//
+// The collector sees the stacks of attached threads, static data and its own scanned blocks, and
+// there only pointers at 8-aligned addresses. It does not see memory from new or malloc, standard
+// containers, thread_local variables or the members of a test fixture: keep pointers to collector
+// blocks in the containers below, or behind a gc::Pinned.
+//
+// With KELVOR_C_HEAP (the sanitizer presets) every block comes from the C heap, so that overruns and
+// uses after an explicit release show. Nothing is collected then.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#ifdef KELVOR_C_HEAP
+#include <malloc.h>
+#else
+#define GC_THREADS
+#define GC_NO_THREAD_REDIRECTS
+#include <gc/gc.h>
+#endif
+
+#include "ozmlib/export.h"
+
+/// Makes the calling thread's stack visible to the collector until the thread ends. Cheap to repeat.
+/// Allocating does it too, but an entry that a foreign thread can reach must call it first, as such
+/// a thread may hold a collector pointer before it allocates.
+OZM_API void ozmThreadAttach();
+
+namespace kelvor::gc {
+
+enum class Kind {
+    Scanned,       ///< Zeroed, and searched for pointers.
+    PointerFree,   ///< Not zeroed and not searched: text, pages.
+    Uncollectable  ///< Like Scanned, but lives until it is released.
+};
+
+/// Called with the collector's lock held, so it must not allocate from the collector.
+/// The message is a printf format that takes the one word.
+using WarningHook = void (*)(char* message, uintptr_t word);
+
+#ifndef KELVOR_C_HEAP
+
+inline constexpr bool kCollects = true;
+
+/// NULL when there is no memory.
+inline void* allocate(size_t size, Kind kind = Kind::Scanned) {
+    ozmThreadAttach();
+    if (kind == Kind::PointerFree) return GC_malloc_atomic(size);
+    return kind == Kind::Scanned ? GC_malloc(size) : GC_malloc_uncollectable(size);
+}
+
+/// For a large block that only a pointer to its first bytes needs to keep alive.
+inline void* allocateLarge(size_t size, Kind kind) {
+    ozmThreadAttach();
+    if (kind == Kind::PointerFree) return GC_malloc_atomic_ignore_off_page(size);
+    return kind == Kind::Scanned ? GC_malloc_ignore_off_page(size) : GC_malloc_uncollectable(size);
+}
+
+/// The block keeps its kind; a NULL block gives a scanned one.
+inline void* reallocate(void* block, size_t size) {
+    ozmThreadAttach();
+    return GC_realloc(block, size);
+}
+
+/// Hands a block back at once, under the collector's one lock. NULL is ignored.
+inline void release(void* block) {
+    GC_free(block);
+}
+
+/// The usable size, which may exceed what was asked for.
+inline size_t blockSize(const void* block) {
+    return GC_size(block);
+}
+
+inline void collect() {
+    ozmThreadAttach();
+    GC_gcollect();
+}
+
+/// Waits for a running collection and holds off others until the matching enable().
+inline void disable() {
+    GC_disable();
+}
+inline void enable() {
+    GC_enable();
+}
+
+inline size_t heapSize() {
+    return GC_get_heap_size();
+}
+inline void setHeapLimit(size_t bytes) {
+    GC_set_max_heap_size(bytes);
+}
+inline void setHeapExpansion(bool allowed) {
+    GC_set_dont_expand(allowed ? 0 : 1);
+}
+inline void setLeakFinding(bool on) {
+    GC_set_find_leak(on ? 1 : 0);
+}
+inline bool findsLeaks() {
+    return GC_get_find_leak() != 0;
+}
+
+/// Answers the hook that was in place.
+inline WarningHook setWarningHook(WarningHook hook) {
+    const WarningHook previous = GC_get_warn_proc();
+    GC_set_warn_proc(hook);
+    return previous;
+}
+
+/// What ozmlib does when it loads and in ozmThreadAttach. Nobody else calls these.
+namespace lifecycle {
+
+inline void start(size_t minimumBytesBetweenCollections) {
+    GC_set_all_interior_pointers(1);
+    GC_set_handle_fork(1);
+    GC_INIT();
+    GC_allow_register_threads();
+    GC_set_min_bytes_allocd(minimumBytesBetweenCollections);
+}
+
+/// False when the collector knew the thread already.
+inline bool registerThread() {
+    GC_stack_base stack{};
+    if (GC_thread_is_registered() || GC_get_stack_base(&stack) != GC_SUCCESS) return false;
+    return GC_register_my_thread(&stack) == GC_SUCCESS;
+}
+
+inline void unregisterThread() {
+    GC_unregister_my_thread();
+}
+
+}  // namespace lifecycle
+
+#else  // KELVOR_C_HEAP
+
+inline constexpr bool kCollects = false;
+
+inline void* allocate(size_t size, Kind kind = Kind::Scanned) {
+    return kind == Kind::PointerFree ? std::malloc(size) : std::calloc(1, size);
+}
+inline void* allocateLarge(size_t size, Kind kind) {
+    return allocate(size, kind);
+}
+inline void* reallocate(void* block, size_t size) {
+    return std::realloc(block, size);
+}
+inline void release(void* block) {
+    std::free(block);
+}
+inline size_t blockSize(const void* block) {
+    return malloc_usable_size(const_cast<void*>(block));
+}
+inline void collect() {}
+inline void disable() {}
+inline void enable() {}
+inline size_t heapSize() {
+    return 0;
+}
+inline void setHeapLimit(size_t) {}
+inline void setHeapExpansion(bool) {}
+inline void setLeakFinding(bool) {}
+inline bool findsLeaks() {
+    return false;
+}
+inline WarningHook setWarningHook(WarningHook) {
+    return nullptr;
+}
+
+namespace lifecycle {
+inline void start(size_t) {}
+inline bool registerThread() {
+    return false;
+}
+inline void unregisterThread() {}
+}  // namespace lifecycle
+
+#endif
+
+/// A T in a scanned block, or NULL. The collector runs no destructor, so T must own nothing but
+/// collector memory unless it is ended with destroy().
+template <typename T, Kind kind = Kind::Scanned, typename... Arguments>
+T* make(Arguments&&... arguments) {
+    void* block = allocate(sizeof(T), kind);
+    return block ? new (block) T{std::forward<Arguments>(arguments)...} : nullptr;
+}
+
+/// Ends an object from make() now. NULL is ignored.
+template <typename T>
+void destroy(T* object) {
+    if (!object) return;
+    object->~T();
+    release(object);
+}
+
+struct Destroy {
+    template <typename T>
+    void operator()(T* object) const {
+        destroy(object);
+    }
+};
+
+/// Owns a T that the collector scans and never reclaims. The owner itself may lie anywhere, which
+/// makes this the way to hold collector pointers from malloc memory, a thread_local or a fixture.
+template <typename T>
+using Pinned = std::unique_ptr<T, Destroy>;
+
+/// Throws std::bad_alloc.
+template <typename T, typename... Arguments>
+Pinned<T> makePinned(Arguments&&... arguments) {
+    Pinned<T> pinned(make<T, Kind::Uncollectable>(std::forward<Arguments>(arguments)...));
+    if (!pinned) throw std::bad_alloc();
+    return pinned;
+}
+
+/// Gives a container collector storage. The container itself must lie where the collector looks.
+template <typename T>
+struct Allocator {
+    using value_type = T;
+
+    Allocator() = default;
+    template <typename Other>
+    Allocator(const Allocator<Other>&) {}
+
+    T* allocate(size_t count) {
+        void* block =
+            gc::allocate(count * sizeof(T), std::is_arithmetic_v<T> ? Kind::PointerFree : Kind::Scanned);
+        if (!block) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+
+    /// Small blocks are cheaper to collect than to release under the collector's lock.
+    void deallocate(T* block, size_t count) {
+        constexpr size_t kWorthReleasing = 4096;
+        if (!kCollects || count * sizeof(T) >= kWorthReleasing) release(block);
+    }
+
+    template <typename Other>
+    bool operator==(const Allocator<Other>&) const {
+        return true;
+    }
+};
+
+template <typename T>
+using Vector = std::vector<T, Allocator<T>>;
+template <typename T>
+using Deque = std::deque<T, Allocator<T>>;
+template <typename Key, typename Less = std::less<>>
+using Set = std::set<Key, Less, Allocator<Key>>;
+template <typename Key, typename Value, typename Less = std::less<>>
+using Map = std::map<Key, Value, Less, Allocator<std::pair<const Key, Value>>>;
+template <typename Key, typename Hash = std::hash<Key>, typename Equal = std::equal_to<>>
+using HashSet = std::unordered_set<Key, Hash, Equal, Allocator<Key>>;
+template <typename Key, typename Value, typename Hash = std::hash<Key>, typename Equal = std::equal_to<>>
+using HashMap = std::unordered_map<Key, Value, Hash, Equal, Allocator<std::pair<const Key, Value>>>;
+
+/// Texts for objects whose destructor never runs. Elsewhere std::string serves: it holds no pointer
+/// to a collector block.
+using String = std::basic_string<char, std::char_traits<char>, Allocator<char>>;
+using WideString = std::basic_string<char16_t, std::char_traits<char16_t>, Allocator<char16_t>>;
+
+}  // namespace kelvor::gc

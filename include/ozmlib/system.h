@@ -1,0 +1,46 @@
+// Time, identifiers, sleeping, and text conversion for C callers (C++ has ozmlib/text.h).
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+#include "ozmlib/errors.h"
+
+/// The first nine fields mean what those of std::tm do.
+struct OZMDATETIME {
+    int32_t seconds;
+    int32_t minutes;
+    int32_t hours;
+    int32_t dayOfMonth;
+    int32_t month;
+    int32_t year;
+    int32_t dayOfWeek;
+    int32_t dayOfYear;
+    int32_t daylightSaving;
+    uint32_t microseconds;
+};
+
+/// To local time; safe from many threads.
+OZM_API OZMERROR ozmDateTimeToTM(std::time_t time, std::tm* local);
+/// In UTC, to the millisecond. dayOfYear is not written, and daylightSaving says whether the local
+/// zone has summer time at all.
+OZM_API OZMERROR ozmDateTimeGetNow(OZMDATETIME* now);
+
+OZM_API uint32_t ozmOSGetProcessID();
+OZM_API uint32_t ozmOSGetThreadID();
+
+/// Both sleep whole milliseconds, and go on sleeping after a signal.
+OZM_API void ozmSleepMilliseconds(uint32_t milliseconds);
+OZM_API void ozmSleepMicroseconds(uint64_t microseconds);
+
+/// Between UTF-16 and UTF-8. Length -1 converts up to and including the terminator, and size 0 only
+/// measures. They answer the number of units, or 0 for malformed text, a short buffer or length 0;
+/// but ozmMultiByteToWideChar takes length 0 with size 0 for length -1.
+OZM_API int ozmWideCharToMultiByte(const char16_t* wide, int length, char* buffer, int size);
+OZM_API int ozmMultiByteToWideChar(const char* utf8, int length, char16_t* buffer, int size);
+
+/// Both count characters.
+OZM_API uint32_t ozmMultiByteChars(const char* text);
+OZM_API uint32_t ozmMultiByteBytes(const char* text);
+OZM_API int ozmMultiByteCompare(const char* a, const char* b);
+OZM_API int ozmMultiByteICompare(const char* a, const char* b);
