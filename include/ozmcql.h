@@ -63,11 +63,11 @@ struct OZMCQLEVALCONTEXT {
     /// 0 when the value is an instance of the class. Any other answer is "no".
     OZMERROR (*isA)(OZMCQLPARSER* parser, const OZMVARIANT* value, const OZMCQLSYMBOL* classSymbol);
     /// The type word, with OZMCQL_ARRAY_BIT for an array.
-    OZMERROR (*propertyType)
+    OZMERROR(*propertyType)
     (OZMCQLPARSER*, const OZMCQLSYMBOL* symbol, const OZMCQLSYMBOL* member, uint16_t* type);
     /// The value, with OZMCQL_NULL_BIT when it is null, or the element that the property's arrayIndex
     /// names: OZMERROR_NOT_IN_RANGE past the last. A text is borrowed until the evaluation ends.
-    OZMERROR (*propertyValue)
+    OZMERROR(*propertyValue)
     (OZMCQLPARSER*, const OZMCQLSYMBOL* symbol, const OZMCQLSYMBOL* member, OZMVARIANT* value);
     void* reserved[4];  ///< The caller's.
 };
