@@ -1,0 +1,44 @@
+// Opening, closing, copying and checking the database file.
+//
+// There is no journal. Beside the file F lies a full copy, F.backup, made at each checkpoint: a
+// start, a backup while running and a clean close. After a crash the next start puts that copy in
+// F's place, so what was changed since the last checkpoint is lost and nothing else.
+#pragma once
+
+#include <cstdint>
+
+#include "ozmlib/errors.h"
+
+struct OZMDBHandle;
+
+/// Opens the file, restores it from its backup when it is missing or was not closed cleanly, or
+/// creates it (*created = 1). The cache holds cacheBytes / 2048 + 4 pages. The name has fewer than 260
+/// characters; a relative one is resolved now. OZMERROR_OBJECT_IN_USE when another process has the
+/// file open, OZMERROR_ALREADY_INITIALIZED when this one has a database open.
+OZM_API OZMERROR ozmdbInitialize(const char16_t* fileName, uint32_t cacheBytes, OZMDBHandle** database,
+                                 uint32_t* created);
+
+/// A checkpoint, then the close. Tables and enumerators must have been closed. The handle is freed and
+/// the file let go even on failure; the next start then goes back to the last checkpoint.
+OZM_API OZMERROR ozmdbDeinitialize(OZMDBHandle* database);
+
+/// A checkpoint: call it only where the tables agree with each other. It costs nothing when nothing
+/// has changed since the last one.
+OZM_API OZMERROR ozmdbBackupDatabaseWhileRunning(OZMDBHandle* database);
+
+/// Frees the handle, closes nothing and answers OZMERROR_FAILURE.
+OZM_API OZMERROR ozmdbForgetHandle(OZMDBHandle* database);
+
+/// The system tables for long values, which ozmdbInitialize and ozmdbDeinitialize open and close.
+OZM_API OZMERROR ozmdbInitVarStringTable(OZMDBHandle* database);
+OZM_API OZMERROR ozmdbDeinitVarStringTable();
+OZM_API OZMERROR ozmdbInitBinaryTable(OZMDBHandle* database);
+OZM_API OZMERROR ozmdbDeinitBinaryTable();
+
+// The checks read a closed file and count its faults in *errors. They answer 1 when the header could
+// be read, else 0 with one error.
+
+/// Checks that the file was closed cleanly and has the size that its header states.
+OZM_API int ozmdbValidateFile(const char16_t* fileName, uint32_t ignored, uint32_t* errors);
+/// Checks every page and the links between them, and lists the links on standard output.
+OZM_API int ozmdbValidatePages(const char16_t* fileName, uint32_t ignored, uint32_t* errors);
