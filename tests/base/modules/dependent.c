@@ -1,0 +1,5 @@
+int answer(void);
+
+int twiceTheAnswer(void) {
+    return 2 * answer();
+}
