@@ -31,7 +31,7 @@ enum KelvorStartResult : int {
 /// began, and has reported its cause in words through ozmError, whatever the message log's level.
 OZM_API int ozm_StartKelvor(int argc, const char* const* argv);
 
-/// From any thread, but not from a signal handler. Answers 0 without waiting for the shutdown.
+/// From any thread or signal handler. Answers 0 without waiting for the shutdown.
 OZM_API int ozm_StopKelvor();
 
 /// 1 once a stop has been asked for.

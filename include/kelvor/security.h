@@ -8,7 +8,7 @@
 struct KelvorHandle;
 struct ReturnCode;
 
-/// Called once, before the slots of the table are filled; ozm_GetIniFile names the settings. A
+/// Called once, when the repository is open and no provider yet; ozm_GetIniFile names the settings. A
 /// failure ends the start, and its message is reported as the cause.
 OZM_API ReturnCode* sec_initSecurity(KelvorHandle* kelvor);
 
