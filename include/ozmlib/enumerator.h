@@ -94,10 +94,11 @@ inline constexpr OZMENUMFUNCS kCursorFuncs = {
 /// Moves a cursor that stands on its first item into scanned memory and hands it out as an
 /// enumerator. Freeing the enumerator runs the cursor's destructor.
 template <typename Cursor>
-OZMERROR makeEnumerator(Cursor cursor, OZMENUMERATOR** enumerator) {
+OZMERROR makeEnumerator(Cursor cursor, OZMENUMERATOR** enumerator,
+                        const OZMENUMFUNCS& funcs = kCursorFuncs<Cursor>) {
     Owned<Cursor, gc::destroy<Cursor>> state(gc::make<Cursor>(std::move(cursor)));
     if (!state) return OZMERROR_OUT_OF_MEMORY;
-    OZM_TRY(ozmEnumeratorCreate(&kCursorFuncs<Cursor>, state.get(), enumerator));
+    OZM_TRY(ozmEnumeratorCreate(&funcs, state.get(), enumerator));
     static_cast<void>(state.release());
     return OZMERROR_SUCCESS;
 }
