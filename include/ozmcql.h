@@ -80,7 +80,7 @@ struct Statement;
 /// Public because a callback receives nothing else: it finds its instance in context.
 struct OZMCQLPARSER {
     uint32_t features;
-    kelvor::cql::Statement* statement;  ///< The tree and the symbols of the last parse that succeeded.
+    kelvor::cql::Statement* statement;  ///< NULL unless the latest parse succeeded.
     OZMCQLCALLBACKS callbacks;
     OZMCQLEVALCONTEXT context;
     uint32_t parseError;  ///< Always 0: what went wrong is told to ozmError.

@@ -32,7 +32,7 @@ OZM_API CIMSelectExp* newCIMSelectExp(const CIMString* language, const CIMString
 OZM_API ReturnCode* copyCIMSelectExp(const CIMSelectExp* expression, CIMSelectExp** copy);
 /// Closes what is still open. NULL is ignored.
 OZM_API void freeCIMSelectExp(CIMSelectExp* expression);
-/// Nonzero for any expression that has a language and a query, parsed or not.
+/// Nonzero for any expression, parsed or not; 0 for NULL.
 OZM_API int isValidCIMSelectExp(const CIMSelectExp* expression);
 
 /// Both strings stay the expression's.
@@ -44,7 +44,8 @@ OZM_API CIMString* getQueryLang(const CIMSelectExp* expression);
 /// an unknown property are CIM_ERR_INVALID_QUERY, an unknown namespace CIM_ERR_INVALID_NAMESPACE.
 ///
 /// A success is to be matched by one closeCIMSelectExp; a failure leaves nothing open. The expression
-/// remembers each success, so parsing it again for the same namespace costs next to nothing.
+/// remembers each success, so parsing it again for the same namespace costs next to nothing, and
+/// does not notice classes that have been deleted or replaced since: a copy does.
 OZM_API ReturnCode* parseCIMSelectExp(CIMSelectExp* expression, const CIMString* nameSpace);
 /// Ends one parse. Succeeds when none is open, too.
 OZM_API ReturnCode* closeCIMSelectExp(CIMSelectExp* expression);

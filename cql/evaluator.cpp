@@ -1,0 +1,188 @@
+#include "evaluator.h"
+
+#include "statement.h"
+
+namespace kelvor::cql {
+namespace {
+
+constexpr OZMVARIANT kMinusOne = {OZMVARIANT_SINT8, 0, {.sint8 = -1}};
+
+bool isNull(const OZMVARIANT& value) {
+    return value.type & OZMCQL_NULL_BIT;
+}
+
+uint32_t truthOf(const OZMVARIANT& value) {
+    return isNull(value) ? 0 : value.value.boolean;
+}
+
+OZMERROR answer(const OZMVARIANT& value, OZMVARIANT& result) {
+    result = value;
+    return OZMERROR_SUCCESS;
+}
+
+// ---- Operators
+
+OZMERROR apply(const OZMVARIANT& a, Operator op, const OZMVARIANT& b, OZMVARIANT& result) {
+    switch (op) {
+        case Operator::Or: return ozmVariantLogicalOr(&a, &b, &result);
+        case Operator::And: return ozmVariantLogicalAnd(&a, &b, &result);
+        case Operator::Equal: return ozmVariantEqual(&a, &b, &result);
+        case Operator::NotEqual: return ozmVariantNotEqual(&a, &b, &result);
+        case Operator::Less: return ozmVariantLess(&a, &b, &result);
+        case Operator::LessOrEqual: return ozmVariantLessOrEqual(&a, &b, &result);
+        case Operator::Greater: return ozmVariantGreater(&a, &b, &result);
+        case Operator::GreaterOrEqual: return ozmVariantGreaterOrEqual(&a, &b, &result);
+        case Operator::Add: return ozmVariantAdd(&a, &b, &result);
+        case Operator::Subtract: return ozmVariantSubtract(&a, &b, &result);
+        case Operator::Multiply: return ozmVariantMultiply(&a, &b, &result);
+        case Operator::Divide: return ozmVariantDivide(&a, &b, &result);
+    }
+    return OZMERROR_FAILURE;
+}
+
+OZMERROR evalPerformCompOP(const OZMVARIANT& a, Operator op, const OZMVARIANT& b, OZMVARIANT& result) {
+    return isNull(a) || isNull(b) ? answer(booleanVariant(false), result) : apply(a, op, b, result);
+}
+
+OZMERROR calculate(const OZMVARIANT& a, Operator op, const OZMVARIANT& b, OZMVARIANT& result) {
+    // A division fails for every instance, not only for those that have no nulls.
+    if (op != Operator::Divide && (isNull(a) || isNull(b))) return answer({OZMCQL_NULL_BIT}, result);
+    return apply(a, op, b, result);
+}
+
+OZMERROR negate(const OZMVARIANT& a, OZMVARIANT& result) {
+    return a.type & OZMVARIANT_NUMERIC_BIT ? calculate(a, Operator::Multiply, kMinusOne, result)
+                                           : answer(a, result);
+}
+
+OZMERROR combine(const OZMVARIANT& a, Operator op, const OZMVARIANT& b, OZMVARIANT& result) {
+    return apply(booleanVariant(truthOf(a)), op, booleanVariant(truthOf(b)), result);
+}
+
+// ---- Properties
+
+/// Calls propertyType or propertyValue of the context.
+template <typename Callback, typename Result>
+OZMERROR ask(Callback callback, OZMCQLPARSER& parser, const Node& property, Result& result) {
+    result = {};
+    if (property.symbol->flags & OZMCQLSYMBOL_EMBEDDED)
+        return callback(&parser, property.enclosing, property.symbol, &result);
+    return callback(&parser, property.symbol, nullptr, &result);
+}
+
+/// Brings the value of a property into its node. Any other node has its value by now.
+OZMERROR readValue(OZMCQLPARSER& parser, Node& node) {
+    if (node.kind != Kind::Property) return OZMERROR_SUCCESS;
+    return ask(parser.context.propertyValue, parser, node, node.value);
+}
+
+OZMERROR readElement(OZMCQLPARSER& parser, Node& array, int32_t index) {
+    array.symbol->arrayIndex = index;
+    const OZMERROR read = readValue(parser, array);
+    array.symbol->arrayIndex = OZMCQL_WHOLE_VALUE;
+    return read;
+}
+
+/// Asked anew in each evaluation, as the members of an embedded object differ between instances.
+OZMERROR evalUpdateIfArray(OZMCQLPARSER& parser, const Node& chain, bool& isArray) {
+    isArray = chain.allElements;
+    if (isArray || chain.kind != Kind::Property) return OZMERROR_SUCCESS;
+    uint16_t type = 0;
+    OZM_TRY(ask(parser.context.propertyType, parser, chain, type));
+    isArray = type & OZMCQL_ARRAY_BIT;
+    return OZMERROR_SUCCESS;
+}
+
+// ---- Arrays
+
+/// Has compareAt(index) leave a comparison in result, for one index after the other, until the
+/// quantifier is decided or the elements end. Without elements the result is empty, and so false.
+template <typename CompareAt>
+OZMERROR quantify(Kind quantifier, OZMVARIANT& result, CompareAt&& compareAt) {
+    const bool decisive = quantifier == Kind::Any;
+    result = {};
+    for (int32_t index = 0; index < INT32_MAX; ++index) {
+        const OZMERROR compared = compareAt(index);
+        if (compared == OZMERROR_NOT_IN_RANGE) break;
+        OZM_TRY(compared);
+        if ((truthOf(result) != 0) == decisive) break;
+    }
+    return OZMERROR_SUCCESS;
+}
+
+OZMERROR evalArrayAgainstScalar(OZMCQLPARSER& parser, Kind quantifier, Node& array, Operator op, Node& scalar,
+                                OZMVARIANT& result) {
+    OZM_TRY(readValue(parser, scalar));
+    return quantify(quantifier, result, [&](int32_t index) {
+        OZM_TRY(readElement(parser, array, index));
+        return evalPerformCompOP(array.value, op, scalar.value, result);
+    });
+}
+
+/// Two arrays compare pair by pair up to the shorter; an array against a single value means ANY.
+OZMERROR evalArrayChainAgainstChain(OZMCQLPARSER& parser, Node& array, Operator op, Node& other,
+                                    bool otherIsArray, OZMVARIANT& result) {
+    if (!otherIsArray) return evalArrayAgainstScalar(parser, Kind::Any, array, op, other, result);
+    return quantify(Kind::Every, result, [&](int32_t index) {
+        OZM_TRY(readElement(parser, array, index));
+        OZM_TRY(readElement(parser, other, index));
+        return evalPerformCompOP(array.value, op, other.value, result);
+    });
+}
+
+OZMERROR compareChains(OZMCQLPARSER& parser, Node& left, Operator op, Node& right, OZMVARIANT& result) {
+    bool leftIsArray = false;
+    bool rightIsArray = false;
+    OZM_TRY(evalUpdateIfArray(parser, left, leftIsArray));
+    OZM_TRY(evalUpdateIfArray(parser, right, rightIsArray));
+    if (leftIsArray) return evalArrayChainAgainstChain(parser, left, op, right, rightIsArray, result);
+    if (rightIsArray) return evalArrayChainAgainstChain(parser, right, mirrored(op), left, false, result);
+
+    OZM_TRY(readValue(parser, left));
+    OZM_TRY(readValue(parser, right));
+    return evalPerformCompOP(left.value, op, right.value, result);
+}
+
+// ---- Steps
+
+bool isInstanceOf(OZMCQLPARSER& parser, const OZMVARIANT& value, const OZMCQLSYMBOL* classSymbol) {
+    return parser.context.isA(&parser, &value, classSymbol) == OZMERROR_SUCCESS;
+}
+
+/// Computes the value of a node whose operands have theirs.
+OZMERROR evaluateStep(OZMCQLPARSER& parser, Node& node) {
+    Node* left = node.left;
+    Node* right = node.right;
+    OZMVARIANT& result = node.value;
+    switch (node.kind) {
+        case Kind::Constant:
+        case Kind::Property: return readValue(parser, node);
+        case Kind::Unevaluated:
+        case Kind::Concatenation: return node.failure;
+        case Kind::Group:
+        case Kind::Plus: return answer(left->value, result);
+        case Kind::Minus: return negate(left->value, result);
+        case Kind::Arithmetic: return calculate(left->value, node.op, right->value, result);
+        case Kind::Comparison: return evalPerformCompOP(left->value, node.op, right->value, result);
+        case Kind::Logic: return combine(left->value, node.op, right->value, result);
+        case Kind::Not: return answer(booleanVariant(!truthOf(left->value)), result);
+        case Kind::IsNull: return answer(booleanVariant(isNull(left->value)), result);
+        case Kind::IsA: return answer(booleanVariant(isInstanceOf(parser, left->value, node.symbol)), result);
+        case Kind::ChainComparison: return compareChains(parser, *left, node.op, *right, result);
+        case Kind::Any:
+        case Kind::Every: return evalArrayAgainstScalar(parser, node.kind, *left, node.op, *right, result);
+    }
+    return OZMERROR_INVALID_FORMAT;
+}
+
+}  // namespace
+
+OZMERROR evaluateWhereClause(OZMCQLPARSER& parser, uint32_t& truth) {
+    if (!parser.statement) return OZMERROR_INAPPROPRIATE_CALL;
+    const gc::Vector<Node*>& steps = parser.statement->steps;
+    for (Node* step : steps) OZM_TRY(evaluateStep(parser, *step));
+    truth = steps.empty() ? 1 : truthOf(steps.back()->value);
+    return OZMERROR_SUCCESS;
+}
+
+}  // namespace kelvor::cql
