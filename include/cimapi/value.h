@@ -43,8 +43,8 @@ OZM_API int isValidType(CIMType type);
 /// The bare text of a number, BOOLEAN, CHAR16, STRING or DATETIME, reals with six decimals. NULL for
 /// a null value and for the other types.
 OZM_API char* getCharFromCIMValue(const CIMValue* value);
-/// Reads the number or the CHAR16 with which the text starts; NULL when there is none. An integer
-/// wraps round to fit its type.
+/// Reads the number or the CHAR16 with which the text starts; NULL when there is none, or when it
+/// does not fit the type.
 OZM_API CIMValue* getCIMValueFromChar(CIMType type, const char* text);
 /// The text for messages: strings quoted and escaped, arrays in brackets, "(null)".
 OZM_API ReturnCode* getCIMValueAsString(const CIMValue* value, CIMString** text);

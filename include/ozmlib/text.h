@@ -19,6 +19,14 @@ constexpr std::basic_string_view<Char> viewOf(const Char* text) {
     return text ? std::basic_string_view<Char>(text) : std::basic_string_view<Char>();
 }
 
+/// The same, cut to a limit; it reads no unit beyond that.
+template <typename Char>
+constexpr std::basic_string_view<Char> prefixOf(const Char* text, size_t limit) {
+    size_t length = 0;
+    while (text && length < limit && text[length] != 0) ++length;
+    return {text, length};
+}
+
 /// Copies the text and a terminator, or answers false and writes nothing when they do not fit.
 template <typename Char>
 constexpr bool copyTerminated(std::basic_string_view<Char> text,
