@@ -1,0 +1,71 @@
+#include "parsed_query.h"
+
+#include "candidate.h"
+
+namespace kelvor::query {
+namespace {
+
+/// A parse takes some sixty bytes for each character, which a client must not be free to multiply.
+constexpr uint32_t kLongestQuery = 4 * 1024 * 1024;
+
+ReturnCode* resultOf(OZMERROR code) {
+    switch (code) {
+        case OZMERROR_SUCCESS: return success();
+        case OZMERROR_OUT_OF_MEMORY: return outOfMemory();
+        case OZMERROR_TYPE_MISMATCH:
+            return failure(CIM_ERR_INVALID_QUERY,
+                           u"The query applies an operator to a value of the wrong type");
+        case OZMERROR_NOT_IMPLEMENTED:
+            return failure(CIM_ERR_NOT_SUPPORTED, u"The query uses a form that is not supported");
+        default: return failure(CIM_ERR_FAILED, u"The query could not be evaluated");
+    }
+}
+
+}  // namespace
+
+ReturnCode* ParsedQuery::parse(const CIMString& text) {
+    if (text.length > kLongestQuery) return failure(CIM_ERR_INVALID_QUERY, u"The query is too long");
+    const OZMCQLCALLBACKS callbacks = {Schema::validateClass, Schema::resolveProperty};
+    CIM_TRY(resultOf(ozmCQLCreateParser(&callbacks, out(parser_), &schema_)));
+
+    const OZMERROR parsed = ozmCQLParse(parser_.get(), text.buffer);
+    OwnedReturnCode refusal = schema_.endParse();
+    if (parsed == OZMERROR_INVALID_FORMAT) {
+        if (refusal) return refusal.release();
+        return failure(CIM_ERR_INVALID_QUERY, u"The query is malformed, ambiguous or too complex");
+    }
+    CIM_TRY(resultOf(parsed));
+    return resultOf(listFromClasses());
+}
+
+OZMERROR ParsedQuery::listFromClasses() {
+    OwnedEnumerator symbols;
+    OZM_TRY(ozmCQLEvaluateFromClause(parser_.get(), out(symbols)));
+    fromPaths_.reset(newCIMObjectPathList());
+    return forEachItem<const OZMCQLSYMBOL*>(symbols.get(), [&](const OZMCQLSYMBOL* symbol) {
+        fromClasses_.push_back(symbol);
+        return isSuccessfulFree(append(fromPaths_.get(), schema_.pathOf(*symbol))) ? OZMERROR_SUCCESS
+                                                                                   : OZMERROR_OUT_OF_MEMORY;
+    });
+}
+
+ReturnCode* ParsedQuery::evaluate(const CIMInstance& instance, bool& matches) {
+    return resultOf(test(instance, matches));
+}
+
+OZMERROR ParsedQuery::test(const CIMInstance& instance, bool& matches) {
+    matches = false;
+    for (const OZMCQLSYMBOL* fromClass : fromClasses_) {
+        if (!matches) OZM_TRY(schema_.derivesFrom(getInstanceName(&instance), *fromClass, matches));
+    }
+    if (!matches) return OZMERROR_SUCCESS;
+
+    Candidate candidate(instance, schema_);
+    const OZMCQLEVALCONTEXT context = candidate.context();
+    uint32_t truth = 0;
+    OZM_TRY(ozmCQLEvaluateWhereClause(parser_.get(), &context, &truth));
+    matches = truth != 0;
+    return OZMERROR_SUCCESS;
+}
+
+}  // namespace kelvor::query

@@ -1,0 +1,267 @@
+#include "platform/query.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <thread>
+
+#include "cimapi.h"
+#include "kelvor/handle.h"
+#include "ozmrepository.h"
+#include "support/forced_collections.h"
+
+namespace kelvor::test {
+namespace {
+
+// ---- An object manager whose namespaces "one" and "two" hold Device, its subclass Fan, and Event.
+
+std::atomic<int> classesFetched;
+std::atomic<int> subclassTests;
+
+bool isKnownClass(std::u16string_view name) {
+    return equalsIgnoringCase(name, u"Device") || name == u"Fan" || name == u"Event";
+}
+
+CIMProperty* propertyOf(const char16_t* name, CIMValue* value) {
+    return newProperty(newCIMString(name), nullptr, value, value->type, nullptr, 0);
+}
+
+ReturnCode* getClass(CIMObjectPath* path, int localOnly, int, int, CIMList*, CIMClass** found) {
+    ++classesFetched;
+    const std::u16string_view nameSpace = viewOf(path->nameSpace);
+    if (nameSpace != u"one" && nameSpace != u"two") return failure(CIM_ERR_INVALID_NAMESPACE);
+    if (localOnly || nameOf(path) == u"Unreadable") return failure(CIM_ERR_ACCESS_DENIED);
+    if (!isKnownClass(nameOf(path))) return failure(CIM_ERR_NOT_FOUND);
+
+    CIMList* properties = newCIMPropertyList();
+    for (const char16_t* name : {u"Value", u"Other"})
+        appendToList(properties, propertyOf(name, newCIMValueNULL(kTypeString)));
+    *found = newCIMClass(copyCIMString(path->className), copyCIMString(path->nameSpace), nullptr, nullptr,
+                         properties, nullptr);
+    return success();
+}
+
+OZMERROR isSubclassOf(OZMREPHANDLE*, CIMObjectPath*, const char16_t* base, const char16_t* derived,
+                      uint32_t* result) {
+    ++subclassTests;
+    if (viewOf(derived) == u"Unreadable") return OZMERROR_IO_ERROR;
+    if (!isKnownClass(derived)) return OZMERROR_NOT_FOUND;
+    *result = viewOf(base) == u"Device" && viewOf(derived) == u"Fan";
+    return OZMERROR_SUCCESS;
+}
+
+OZMREPFT repository = {.ozmrepIsSubclassOf = isSubclassOf};
+KelvorHandle objectManager = {.ozm_GetClass = getClass, .repository = &repository};
+
+// ---- Instances and expressions
+
+template <typename Number>
+CIMValue* numberOf(CIMType type, Number number) {
+    return newCIMValue(type, &number);
+}
+
+/// first, first + 1, ...
+CIMValue* countingArray(uint32_t first, uint32_t length) {
+    CIMList* list = newCIMValueList();
+    for (uint32_t i = 0; i < length; ++i) appendToList(list, numberOf(kTypeUint32, first + i));
+    return newCIMValue(arrayOf(kTypeUint32), list);
+}
+
+CIMInstance* instanceOf(const char16_t* className, CIMValue* value, const char16_t* nameSpace = u"one") {
+    CIMList* properties = newCIMPropertyList();
+    appendToList(properties, propertyOf(u"Value", value));
+    return newInstance(newCIMString(className), newCIMString(nameSpace), properties);
+}
+
+using Expression = Owned<CIMSelectExp, freeCIMSelectExp>;
+
+Expression expressionOf(const std::u16string& query, const char16_t* language = u"DMTF:CQL") {
+    const OwnedString languageString(newCIMString(language));
+    const OwnedString queryString(newCIMString(query.c_str()));
+    return Expression(newCIMSelectExp(languageString.get(), queryString.get(), kDefaultSelectExpOptions));
+}
+
+uint32_t codeOf(ReturnCode* result) {
+    return getErrorFromRetCode(own(result).get());
+}
+
+uint32_t parse(const Expression& expression, const char16_t* nameSpace = u"one") {
+    const CIMString borrowed = borrowString(nameSpace);
+    return codeOf(parseCIMSelectExp(expression.get(), &borrowed));
+}
+
+/// Does what the provider adapter does for each instance: "1", "0", or "error" with the code.
+std::string filter(const Expression& expression, const CIMInstance* instance) {
+    if (parse(expression, getInstanceNameSpace(instance)->buffer) != CIM_ERR_SUCCESS) return "unparsed";
+    int matches = -1;
+    const uint32_t code = codeOf(evaluateCIMSelectExp(expression.get(), instance, &matches));
+    EXPECT_EQ(codeOf(closeCIMSelectExp(expression.get())), CIM_ERR_SUCCESS);
+    return code ? "error " + std::to_string(code) : std::to_string(matches);
+}
+
+std::string filter(const std::u16string& condition, const CIMInstance* instance) {
+    return filter(expressionOf(u"SELECT * FROM Device WHERE " + condition), instance);
+}
+
+class QueryService : public testing::Test {
+    void SetUp() override {
+        classesFetched = subclassTests = 0;
+        ASSERT_EQ(codeOf(OZMQSVCInitializeQueryService(&objectManager)), CIM_ERR_SUCCESS);
+    }
+    void TearDown() override { EXPECT_TRUE(OZMQSVCDeinitializeQueryService(0)) << "a parse is still open"; }
+};
+
+TEST_F(QueryService, GivesEachFaultOfAQueryItsStatus) {
+    const std::u16string good = u"SELECT value FROM DEVICE";
+    for (const char16_t* language : {u"DMTF:CQL", u"CQL", u"WQL"})
+        EXPECT_EQ(parse(expressionOf(good, language)), CIM_ERR_SUCCESS);
+    for (const char16_t* language : {u"SQL", u""})
+        EXPECT_EQ(parse(expressionOf(good, language)), CIM_ERR_QUERY_LANGUAGE_NOT_SUPPORTED);
+    EXPECT_EQ(parse(expressionOf(good), u"nowhere"), CIM_ERR_INVALID_NAMESPACE);
+
+    const std::pair<std::u16string, uint32_t> cases[] = {
+        {u"", CIM_ERR_INVALID_QUERY},
+        {u"SELECT * FROM", CIM_ERR_INVALID_QUERY},
+        {u"SELECT * FROM Unknown", CIM_ERR_INVALID_QUERY},
+        {u"SELECT Unknown FROM Device", CIM_ERR_INVALID_QUERY},
+        {u"SELECT Unknown::Value FROM Device", CIM_ERR_INVALID_QUERY},
+        {u"SELECT Value FROM Device, Event", CIM_ERR_INVALID_QUERY},
+        {good + std::u16string(5'000'000, u' '), CIM_ERR_INVALID_QUERY},
+        {u"SELECT * FROM 'nowhere'.Device", CIM_ERR_INVALID_NAMESPACE},
+        {u"SELECT * FROM Unreadable", CIM_ERR_FAILED},
+    };
+    for (const auto& [query, code] : cases)
+        EXPECT_EQ(parse(expressionOf(query)), code) << narrow(query.substr(0, 50));
+
+    const CIMString nameSpace = borrowString(u"one");
+    const OwnedReturnCode refusal(
+        parseCIMSelectExp(expressionOf(u"SELECT Volts FROM Fan").get(), &nameSpace));
+    EXPECT_EQ(narrow(viewOf(refusal->message)), "Class Fan has no property Volts");
+}
+
+TEST_F(QueryService, NamesTheFromClassesWithTheirNamespaces) {
+    const Expression expression = expressionOf(u"SELECT * FROM Event, 'two'.Fan f WHERE f.Value ISA Device");
+    EXPECT_EQ(getAffectedClassList(expression.get()), nullptr);
+    ASSERT_EQ(parse(expression), CIM_ERR_SUCCESS);
+
+    std::string paths;
+    for (const CIMObjectPath* path : elements<CIMObjectPath>(getAffectedClassList(expression.get()))) {
+        paths += narrow(viewOf(path->nameSpace)) + ':' + narrow(nameOf(path)) + ' ';
+    }
+    EXPECT_EQ(paths, "one:Event two:Fan ");
+}
+
+TEST_F(QueryService, MatchesOnlyInstancesOfAFromClassOrBelow) {
+    const Expression expression = expressionOf(u"SELECT * FROM Device");
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"device", "1"}, {u"Fan", "1"}, {u"Event", "0"}, {u"Unknown", "0"}, {u"Unreadable", "error 1"}};
+    for (const auto& [className, outcome] : cases) {
+        EXPECT_EQ(filter(expression, instanceOf(className, newCIMValueEmpty())), outcome)
+            << narrow(className);
+    }
+}
+
+TEST_F(QueryService, HandsEveryKindOfValueToTheEngine) {
+    const auto embedded = [](const char16_t* className, CIMValue* value) {
+        return newCIMValue(kTypeObject, instanceOf(className, value));
+    };
+    const auto reference = [] {
+        return newCIMValue(kTypeReference, newObjectPathWithName(newCIMString(u"Fan")));
+    };
+    const struct {
+        CIMValue* value;
+        const char16_t* condition;
+        const char* outcome = "1";
+    } cases[] = {
+        {numberOf(kTypeUint8, uint8_t{200}), u"value = 200"},
+        {numberOf(kTypeSint8, int8_t{-2}), u"Value = -2"},
+        {numberOf(kTypeUint16, uint16_t{60000}), u"Value = 60000"},
+        {numberOf(kTypeSint16, int16_t{-300}), u"Value = -300"},
+        {numberOf(kTypeUint32, 4'000'000'000U), u"Value = 4000000000"},
+        {numberOf(kTypeSint32, -70000), u"Value = -70000"},
+        {numberOf(kTypeUint64, UINT64_MAX), u"Value = 18446744073709551615"},
+        {numberOf(kTypeSint64, INT64_MIN), u"Value < -5000000000"},
+        {numberOf(kTypeReal32, 1.5F), u"Value = 1.5"},
+        {numberOf(kTypeReal64, 0.1), u"Value = 0.1"},
+        {numberOf(kTypeChar16, u'A'), u"Value = 65"},
+        {numberOf(kTypeBoolean, 2U), u"Value = TRUE"},
+        {numberOf(kTypeUint32, 7U), u"Value"},
+        {newCIMValue(kTypeString, newString(std::string_view())), u"Value = ''"},
+        {newCIMValue(kTypeDateTime, u"20240229120000.000000+000"), u"Value = '20240229120000.000000+000'"},
+        {newCIMValueNULL(kTypeUint32), u"Value IS NULL AND Other IS NULL AND NOT Value = 0"},
+        {newCIMValueNULL(arrayOf(kTypeUint32)), u"Value IS NULL AND NOT EVERY Value = 0"},
+        {numberOf(kTypeUint32, 7U), u"EVERY Value = 7 AND NOT ANY Value = 8"},
+        {countingArray(1, 3), u"Value = 3 AND Value = 1 AND NOT Value = 4 AND Value = Value"},
+        {reference(), u"Value ISA Device AND NOT Value ISA Event"},
+        {embedded(u"Fan", countingArray(1, 2)), u"Value ISA Device AND Value.Value > 1"},
+        {embedded(u"Event", countingArray(1, 2)), u"Value ISA Device AND Value.Value > 1", "0"},
+        {newCIMValueNULL(kTypeObject), u"Value ISA Device OR Value.Value = 1", "0"},
+        {numberOf(kTypeUint32, 7U), u"Value = 'x'", "error 15"},
+        {numberOf(kTypeUint32, 7U), u"Value.Value = 7", "error 15"},
+        {numberOf(kTypeUint32, 7U), u"Value / 7 = 1", "error 1"},
+        {countingArray(1, 3), u"Value[0] = 1", "error 7"},
+        {reference(), u"Value.Value = 1", "error 7"},
+        {embedded(u"Fan", embedded(u"Fan", countingArray(1, 1))), u"Value.Value.Value = 1", "error 7"},
+    };
+    for (const auto& [value, condition, outcome] : cases)
+        EXPECT_EQ(filter(condition, instanceOf(u"Device", value)), outcome) << narrow(condition);
+}
+
+TEST_F(QueryService, WalksTwoLongArraysSideBySide) {
+    constexpr uint32_t kLength = 200'000;  // Too long for a walk from the start for each element.
+    CIMInstance* instance = instanceOf(u"Device", countingArray(0, kLength));
+    ASSERT_EQ(codeOf(instanceAddProperty(instance, propertyOf(u"Other", countingArray(1, kLength)))),
+              CIM_ERR_SUCCESS);
+    EXPECT_EQ(filter(u"Value < Other AND Other = 200000 AND NOT Value = 200000", instance), "1");
+}
+
+TEST_F(QueryService, AsksAboutAClassOnceForAnyNumberOfInstances) {
+    const Expression expression =
+        expressionOf(u"SELECT Value FROM Device WHERE Value > 49 AND Other IS NULL");
+    for (uint32_t i = 0; i < 100; ++i) {
+        EXPECT_EQ(filter(expression, instanceOf(u"Fan", numberOf(kTypeUint32, i), i % 2 ? u"one" : u"two")),
+                  i > 49 ? "1" : "0");
+    }
+    EXPECT_EQ(classesFetched, 2);
+    EXPECT_EQ(subclassTests, 2);
+}
+
+TEST_F(QueryService, LetsThreadsShareAnExpressionWhileCollecting) {
+    constexpr int kThreads = 4;
+    const Expression expression =
+        expressionOf(u"SELECT * FROM Device WHERE Value = 500 AND 'some long text' <> ''");
+    const ForcedCollections collections;
+    std::latch start(kThreads);
+    std::vector<std::jthread> threads;
+    for (uint32_t thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([&, thread] {
+            const bool matches = thread < 2;
+            const CIMInstance* instance =
+                instanceOf(u"Fan", countingArray(matches ? 490 : 0, 20), thread % 2 ? u"one" : u"two");
+            start.arrive_and_wait();
+            for (int i = 0; i < 20'000; ++i) ASSERT_EQ(filter(expression, instance), matches ? "1" : "0");
+        });
+    }
+}
+
+TEST_F(QueryService, CopiesUnparsedAndTellsOfParsesLeftOpen) {
+    const Expression expression = expressionOf(u"SELECT * FROM Device", u"WQL");
+    EXPECT_TRUE(isValidCIMSelectExp(expression.get()));
+    EXPECT_EQ(codeOf(closeCIMSelectExp(expression.get())), CIM_ERR_SUCCESS);
+    ASSERT_EQ(parse(expression), CIM_ERR_SUCCESS);
+
+    Expression copy;
+    ASSERT_EQ(codeOf(copyCIMSelectExp(expression.get(), out(copy))), CIM_ERR_SUCCESS);
+    EXPECT_EQ(narrow(viewOf(getQueryString(copy.get()))), "SELECT * FROM Device");
+    EXPECT_EQ(narrow(viewOf(getQueryLang(copy.get()))), "WQL");
+    int matches = 0;
+    EXPECT_EQ(codeOf(evaluateCIMSelectExp(copy.get(), instanceOf(u"Device", newCIMValueEmpty()), &matches)),
+              CIM_ERR_FAILED);
+
+    EXPECT_FALSE(OZMQSVCDeinitializeQueryService(0));
+    EXPECT_EQ(parse(copy), CIM_ERR_FAILED);
+}
+
+}  // namespace
+}  // namespace kelvor::test
