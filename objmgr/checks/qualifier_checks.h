@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cimapi.h"
+
+namespace kelvor::objmgr {
+
+/// What carries a qualifier, as the scopes of which its declaration needs one.
+enum class ElementKind : uint32_t {
+    Class = kScopeClass | kScopeAssociation | kScopeIndication,
+    Property = kScopeProperty | kScopeReference,
+    Method = kScopeMethod,
+    Parameter = kScopeParameter,
+};
+
+/// Tests qualifiers against the declarations of one namespace. A class repeats a few qualifiers
+/// hundreds of times, so each declaration is read once.
+class QualifierChecker {
+public:
+    explicit QualifierChecker(CIMObjectPath* namespacePath) : namespacePath_(namespacePath) {}
+
+    /// The first failure is the answer.
+    ReturnCode* check(const CIMList* qualifiers, ElementKind kind);
+
+private:
+    const CIMQualifierType* findDeclaration(const CIMString* name);
+
+    CIMObjectPath* namespacePath_;
+    gc::HashMap<std::u16string_view, OwnedQualifierType, CaseBlindHash, CaseBlindEqual> declarations_;
+};
+
+}  // namespace kelvor::objmgr

@@ -1,0 +1,71 @@
+// The instances of a class and of all its subclasses, from their providers.
+
+#include "handlers/operations_table.h"
+#include "handlers/providers.h"
+#include "handlers/request.h"
+
+namespace kelvor::objmgr {
+namespace {
+
+constexpr Operation kEnumerateInstances = {u"EnumerateInstances", Counter::EnumerateInstances};
+constexpr Operation kEnumerateInstanceNames = {u"EnumerateInstanceNames", Counter::EnumerateInstanceNames};
+
+void logOtherKindOfProvider(const char16_t*, const char16_t* className) {
+    CIM_LOG(kLogWarning, u"No instance provider for class: %ls", className);
+}
+
+void logFailure(const char16_t* nameSpace, const char16_t* className) {
+    CIM_LOG(kLogError, u"enumerateInstance (namespace '%ls', class '%ls') failed", nameSpace, className);
+}
+
+constexpr FamilyWalk kWalk = {
+    .name = "int_EnumInstance",
+    .whenHalted = u"Halting instance enumeration: KELVOR shutting down",
+    .whenPathNotCopied = u"Could not allocate duplicate object path",
+    .logOtherKindOfProvider = logOtherKindOfProvider,
+    .logFailure = logFailure,
+};
+
+template <typename T>
+ReturnCode* int_EnumInstance(CIMObjectPath* path, const AskProvider& ask, CIMList** results) {
+    CIM_TRY(ensureHost(path));
+    return collect<T>(results, u"failed to allocate object path list",
+                      [&](CIMList* list) { return askInstanceProviders(kWalk, path, path, ask, list); });
+}
+
+}  // namespace
+
+ReturnCode* ozm_EnumInstanceNames(CIMObjectPath* path, CIMList** paths) {
+    const auto ask = [](const Provider& provider, CIMObjectPath* classPath, CIMList** found) {
+        return forwardTo(kProvider, kEnumerateInstanceNames.name, [&] {
+            return provider.call(&CMPIProviderIF::enumerateInstanceNames, classPath, nullptr, found);
+        });
+    };
+    return serveLogged(kEnumerateInstanceNames, path, [&] {
+        logPath(u"Objectpath:", path);
+        return int_EnumInstance<CIMObjectPath>(path, ask, paths);
+    });
+}
+
+ReturnCode* ozm_EnumInstances(CIMObjectPath* path, int localOnly, int deep, int includeQualifiers,
+                              int includeClassOrigin, CIMList* propertyNames, CIMList** instances) {
+    const auto ask = [&](const Provider& provider, CIMObjectPath* classPath, CIMList** found) {
+        return between(u"Forwarding enumerate instances request to provider",
+                       u"Returned EnumerateInstances request from provider", [&] {
+                           return provider.call(
+                               &CMPIProviderIF::enumerateInstances, classPath, localOnly, deep,
+                               /*includeQualifiers=*/0, includeClassOrigin, propertyNames, nullptr, found);
+                       });
+    };
+    return serveLogged(kEnumerateInstances, path, [&] {
+        logPath(u"Objectpath:", path);
+        logFlag(u"Local Only", localOnly);
+        logFlag(u"Deep", deep);
+        logFlag(u"Include Qualifiers", includeQualifiers);
+        logFlag(u"Include class origin", includeClassOrigin);
+        logPropertyNames(propertyNames);
+        return int_EnumInstance<CIMInstance>(path, ask, instances);
+    });
+}
+
+}  // namespace kelvor::objmgr

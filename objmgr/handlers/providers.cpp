@@ -1,0 +1,91 @@
+#include "handlers/providers.h"
+
+#include "handlers/operations_table.h"
+#include "kelvor.h"
+#include "platform/adapters.h"
+#include "platform/commonkit.h"
+
+namespace kelvor::objmgr {
+namespace {
+
+/// The class first, then its subclasses in the repository's order.
+ReturnCode* listFamily(const FamilyWalk& walk, CIMObjectPath* classPath, OwnedList<CIMObjectPath>& family) {
+    const auto failed = [&](const char16_t* step, ReturnCode* result, int line) {
+        CIM_LOG(kLogError, u"Failed to %ls %s %s,%d", step, walk.name, __FILE_NAME__, line);
+        return result;
+    };
+    ReturnCode* listed = ozm_EnumClassNames(classPath, /*deep=*/1, out(family));
+    if (!succeeded(listed)) return failed(u"enumerateClassNames:", listed, __LINE__);
+
+    OwnedPath first = copyOf(classPath);
+    if (!first) return failed(u"copy ObjectPath:", failure(CIM_ERR_FAILED, walk.whenPathNotCopied), __LINE__);
+    ReturnCode* inserted = prependToCIMObjectPathList(family.get(), first.get());
+    if (!succeeded(inserted)) return failed(u"copy instance", inserted, __LINE__);
+    disown(first);
+    return success();
+}
+
+}  // namespace
+
+ReturnCode* ensureHost(CIMObjectPath* path) {
+    if (!path) return failure(CIM_ERR_INVALID_PARAMETER, u"Object path is NULL");
+    if (!viewOf(path->host).empty()) return success();
+    char* address = get_system_ip();
+    if (!address) return failure(CIM_ERR_FAILED, u"Failed to get the host ip address");
+    CIMString* host = createCIMStringFromChar(address);
+    real_free(address);
+    return host && setObjectPathHost(path, host) ? success() : outOfMemory();
+}
+
+std::optional<Provider> Provider::of(CIMObjectPath* path) {
+    Provider provider;
+    if (!af_HasProvider(path, &provider.handle_)) return std::nullopt;
+    return provider;
+}
+
+bool Provider::servesInstances() const {
+    return af_IsInstanceProvider(&handle_);
+}
+
+bool Provider::servesMethods() const {
+    return af_IsMethodProvider(&handle_);
+}
+
+bool Provider::servesAssociations() const {
+    return af_IsAssociationProvider(&handle_);
+}
+
+ReturnCode* askProviders(const CIMList* classPaths, const char16_t* whenHalted, const AskProvider& ask,
+                         CIMList* results) {
+    for (CIMObjectPath* classPath : elements<CIMObjectPath>(classPaths)) {
+        if (ozm_ShouldStopEnumerations()) return failure(CIM_ERR_FAILED, whenHalted);
+        const auto provider = Provider::of(classPath);
+        if (!provider) continue;
+        CIMList* found = nullptr;
+        CIM_TRY(ask(*provider, classPath, &found));
+        if (found) appendListToList(results, found);
+    }
+    return success();
+}
+
+ReturnCode* askInstanceProviders(const FamilyWalk& walk, CIMObjectPath* classPath,
+                                 const CIMObjectPath* requestPath, const AskProvider& ask, CIMList* results) {
+    const auto askIfItServes = [&](const Provider& provider, CIMObjectPath* member, CIMList** found) {
+        const auto report = [&](auto log) {
+            log(formatStringParam(member->nameSpace), formatStringParam(member->className));
+        };
+        if (!provider.servesInstances()) {
+            report(walk.logOtherKindOfProvider);
+            return success();
+        }
+        if (!setObjectPathHostFromObjectPath(member, requestPath)) return outOfMemory();
+        ReturnCode* result = ask(provider, member, found);
+        if (!succeeded(result)) report(walk.logFailure);
+        return result;
+    };
+    OwnedList<CIMObjectPath> family;
+    CIM_TRY(listFamily(walk, classPath, family));
+    return askProviders(family.get(), walk.whenHalted, askIfItServes, results);
+}
+
+}  // namespace kelvor::objmgr

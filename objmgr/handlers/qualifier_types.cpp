@@ -1,0 +1,55 @@
+#include "handlers/operations_table.h"
+#include "handlers/request.h"
+
+namespace kelvor::objmgr {
+namespace {
+
+constexpr Operation kSetQualifierType = {u"SetQualifierType", Counter::SetQualifier};
+constexpr Operation kGetQualifierType = {u"GetQualifierTypes", Counter::GetQualifier};
+constexpr Operation kDeleteQualifierType = {u"DeleteQualifierType", Counter::DeleteQualifier};
+constexpr Operation kEnumerateQualifierTypes = {u"EnumerateQualifierTypes", Counter::EnumerateQualifiers};
+
+uint32_t listQualifierTypes(CIMObjectPath* path, CIMList* list) {
+    OwnedEnumerator declarations;
+    const uint32_t status = askRepository(&OZMREPFT::ozmrepEnumerateQualifierTypes, path, out(declarations));
+    if (status != CIM_ERR_SUCCESS) return status;
+    const OZMERROR error = enumeratorToQualifierTypeList(declarations.get(), &list);
+    return error == OZMERROR_SUCCESS ? CIM_ERR_SUCCESS : CIM_ERR_FAILED;
+}
+
+}  // namespace
+
+ReturnCode* ozm_SetQualifierType(CIMObjectPath* path, CIMQualifierType* declaration) {
+    return serveFromRepository(kSetQualifierType, declaration ? declaration->name : nullptr, [&] {
+        return askRepository(&OZMREPFT::ozmrepSetQualifierType, path, declaration);
+    });
+}
+
+ReturnCode* ozm_GetQualifierType(CIMString* nameSpace, CIMString* name, CIMQualifierType** declaration) {
+    return receive(declaration, [&](CIMQualifierType** found) {
+        return serveFromRepository(kGetQualifierType, name, [&] {
+            const OwnedPath path(newClassObjectPathFromWide(nullptr, formatStringParam(nameSpace), nullptr));
+            if (!path) return CIM_ERR_FAILED;
+            return askRepository(&OZMREPFT::ozmrepGetQualifierType, path.get(), formatStringParam(name),
+                                 found);
+        });
+    });
+}
+
+ReturnCode* ozm_DeleteQualifierType(CIMObjectPath* path) {
+    return serveFromRepository(kDeleteQualifierType, classNameOf(path),
+                               [&] { return askRepository(&OZMREPFT::ozmrepDeleteQualifierType, path); });
+}
+
+ReturnCode* ozm_EnumQualTypes(CIMObjectPath* path, CIMList** declarations) {
+    const auto fill = [&](CIMList* list) {
+        const auto ask = [&] { return listQualifierTypes(path, list); };
+        return fromStatus(forwardTo(kRepository, kEnumerateQualifierTypes.name, ask), u"EnumQualTypes");
+    };
+    return serveLogged(kEnumerateQualifierTypes, [&] {
+        return collect<CIMQualifierType>(declarations, u"ozm_enumQualTypes: new CIMObjectPathList failed",
+                                         fill);
+    });
+}
+
+}  // namespace kelvor::objmgr

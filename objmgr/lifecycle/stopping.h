@@ -1,0 +1,31 @@
+// How a run learns that it must end, and how it waits for the threads that work for it.
+#pragma once
+
+#include <array>
+#include <csignal>
+
+namespace kelvor::objmgr {
+
+/// While it lives, SIGINT and SIGTERM ask for a stop. SIGPIPE is ignored for good: a peer that hangs
+/// up must not end the process.
+class StopOnSignals {
+public:
+    StopOnSignals();
+    StopOnSignals(const StopOnSignals&) = delete;
+    StopOnSignals& operator=(const StopOnSignals&) = delete;
+    ~StopOnSignals();
+
+private:
+    static constexpr std::array kSignals = {SIGINT, SIGTERM};
+    std::array<struct sigaction, kSignals.size()> previous_{};
+};
+
+void waitForStopRequest();
+
+/// Until the wait count is 0, or the time is up.
+void waitForThreads(int timeoutSeconds);
+
+/// Sets what ozm_ShouldStopEnumerations answers.
+void stopEnumerations();
+
+}  // namespace kelvor::objmgr

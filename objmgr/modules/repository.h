@@ -1,0 +1,23 @@
+// The repository library, bound by name.
+#pragma once
+
+#include "ozmrepository.h"
+
+namespace kelvor::objmgr {
+
+/// Filled before there is a request thread, and only read from then on.
+extern OZMREPFT repository;
+
+/// Loads, binds and opens the library that the settings name.
+bool StartRepository(KelvorHandle* table);
+/// Does nothing unless it is open.
+void stopRepository();
+bool isRepositoryOpen();
+
+/// askRepository(&OZMREPFT::ozmrepDeleteClass, path) calls that entry with the open handle.
+template <typename Entry, typename... Arguments>
+uint32_t askRepository(Entry OZMREPFT::*entry, Arguments&&... arguments) {
+    return (repository.*entry)(repository.handle, std::forward<Arguments>(arguments)...);
+}
+
+}  // namespace kelvor::objmgr
