@@ -3,7 +3,7 @@
 //
 // Page locks never wait. A change to a page that a read-only enumerator or a walk stands on answers
 // OZMERROR_OBJECT_IN_USE: collect first, then change. A damaged page gives OZMERROR_OBJECT_INVALID.
-// A failure in the middle of a change that spans pages makes every later change and checkpoint fail
+// A failure in the middle of a change that spans pages makes every later operation and checkpoint fail
 // with OZMERROR_IO_ERROR, so that the next start goes back to the last checkpoint.
 #pragma once
 
@@ -115,7 +115,7 @@ OZM_API OZMERROR ozmdbTableEnumerate(OZMDBHandle* database, OZMENUMERATOR** enum
 
 /// Writes the new identifier into the record too. OZMERROR_ALREADY_EXISTS for a key that is stored.
 OZM_API OZMERROR ozmdbTableInsertRecord(OZMDBTable* table, void* record, uint32_t size, OZMDBID* id);
-/// Overwrites the whole record that has the same key, its identifier included.
+/// Overwrites the record that has the same key. An identified one keeps its identifier.
 OZM_API OZMERROR ozmdbTableUpdateRecord(OZMDBTable* table, void* record);
 OZM_API OZMERROR ozmdbTableDeleteRecord(OZMDBTable* table, void* key, uint32_t size, OZMDBID* id);
 OZM_API OZMERROR ozmdbTableDeleteRecordByID(OZMDBTable* table, const OZMDBID* id);

@@ -2,8 +2,8 @@
 // lies in a heap block while it is in memory, and in blocks of the table "SysVarString" once a
 // record trigger has stored it.
 //
-// The heap block is uncollectable (gc::Kind::Uncollectable), as its address may lie where the
-// collector cannot see it: end every string that was set or loaded with ozmdbVarStringDelete.
+// The heap block is not the collector's, as its address may lie where the collector cannot see it:
+// end every string that was set or loaded with ozmdbVarStringDelete.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +16,7 @@ struct OZMDBVarString {
     uint32_t room;
     uint32_t length;        ///< In bytes, without the terminator. The text is long when length >= room.
     OZMDBIndexRecord head;  ///< The first stored block of a long text; OZMDB_NO_PAGE while there is none.
-    char text[8];           ///< The start of the room. For a long text, its address (use memcpy).
+    char text[8];           ///< The start of the room. For a long text, its address.
 };
 static_assert(sizeof(OZMDBVarString) == 40 && alignof(OZMDBVarString) == 4 &&
               offsetof(OZMDBVarString, head) == 8 && offsetof(OZMDBVarString, text) == 32);
@@ -43,6 +43,8 @@ OZM_API OZMERROR ozmdbVarStringDelete(OZMDBVarString* string);
 /// NULL is the empty text; a malformed one gives OZMERROR_INVALID_FORMAT. Like Dup, it forgets the
 /// stored blocks and does not free a long text held before.
 OZM_API OZMERROR ozmdbVarStringSet(OZMDBVarString* string, const char16_t* text);
+/// The same for bytes that are taken as they are; a terminator is added.
+OZM_API OZMERROR ozmdbVarStringSetBytes(OZMDBVarString* string, const void* bytes, uint32_t length);
 
 OZM_API OZMERROR ozmdbVarStringGetLength(const OZMDBVarString* string, uint32_t* length);
 /// The room or the heap block; OZMERROR_OBJECT_INVALID (or NULL) for a long text that is not loaded.

@@ -2,8 +2,8 @@
 // in the room behind it when it is shorter than that. A long one lies in a heap block while it is in
 // memory, and in blocks of the table "SysBinary" once a record trigger has stored it.
 //
-// A variant holds no pointer into itself, so a record can be moved as bytes. The heap block is
-// uncollectable, as its address may lie where the collector cannot see it: end every variant that
+// A variant holds no pointer into itself, so a record can be moved as bytes. The heap block is not
+// the collector's, as its address may lie where the collector cannot see it: end every variant that
 // was set or loaded with ozmdbVariantDeinitialize.
 #pragma once
 

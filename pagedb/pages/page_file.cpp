@@ -1,0 +1,77 @@
+#include "pages/page_file.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "ozmlib/text.h"
+
+namespace kelvor::db {
+namespace {
+
+constexpr size_t kMaxNameLength = 259;
+
+constexpr uint32_t offsetOf(uint32_t page) {
+    return sizeof(OZMPAGEFILEHEADER) + page * kPageSize;
+}
+
+template <typename T>
+OZMERROR writeWhole(OZMFILE* file, uint32_t offset, const T& bytes) {
+    uint32_t count = sizeof(T);
+    OZM_TRY(ozmFileWriteAt(file, offset, &bytes, &count));
+    return count == sizeof(T) ? OZMERROR_SUCCESS : OZMERROR_IO_ERROR;
+}
+
+}  // namespace
+
+OZMERROR readFileHeader(OZMFILE* file, OZMPAGEFILEHEADER& header) {
+    uint32_t count = sizeof(header);
+    OZM_TRY(ozmFileReadAt(file, 0, &header, &count));
+    const bool known = count == sizeof(header) && isOfKind(header, kNewFileHeader) &&
+                       header.pageSize == kPageSize && header.version == kNewFileHeader.version &&
+                       header.pageCount <= kMaxPages;
+    return known ? OZMERROR_SUCCESS : OZMERROR_FAILURE;
+}
+
+OZMERROR writeFileHeader(OZMFILE* file, const OZMPAGEFILEHEADER& header) {
+    return writeWhole(file, 0, header);
+}
+
+OZMERROR readPage(OZMFILE* file, uint32_t number, PageImage& page) {
+    uint32_t count = kPageSize;
+    OZM_TRY(ozmFileReadAt(file, offsetOf(number), &page, &count));
+    if (count == 0) return OZMERROR_NOT_IN_RANGE;
+    return count == kPageSize ? OZMERROR_SUCCESS : OZMERROR_CORRUPT_MEMORY;
+}
+
+OZMERROR writePage(OZMFILE* file, const PageImage& page) {
+    PageImage stored = page;
+    stored.header.references = 0;
+    stored.header.flags = 0;
+    return writeWhole(file, offsetOf(page.header.number), stored);
+}
+
+OZMERROR FileName::resolve(const char16_t* name, FileName& resolved) {
+    const std::u16string_view given = viewOf(name);
+    if (given.empty() || given.size() > kMaxNameLength) return OZMERROR_INVALID_PARAMETER;
+    const std::optional<std::string> narrowName = toUtf8(given);
+    if (!narrowName) {
+        ozmError(u"Unable to copy wide string to MB string");
+        return OZMERROR_OS_ERROR;
+    }
+
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(*narrowName, error);
+    if (error) {
+        ozmWarning(u"Unable to get current working directory: %s", widen(error.message()).c_str());
+        return OZMERROR_OS_ERROR;
+    }
+    resolved = {std::u16string(given), path.string()};
+    return OZMERROR_SUCCESS;
+}
+
+bool fileExists(const std::string& path) {
+    uint32_t exists = 0;
+    return ozmFileExistsA(path.c_str(), &exists) == OZMERROR_SUCCESS && exists;
+}
+
+}  // namespace kelvor::db

@@ -1,0 +1,78 @@
+// The bytes of the database file, and its name.
+//
+//     | OZMPAGEFILEHEADER, 92 | page 0 | page 1 | ...
+//
+//     a page:  | OZMPAGEHEADER, 28 | usable area, 2020 |
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "ozmdb/identifiers.h"
+#include "ozmdb/pages.h"
+#include "ozmlib/file.h"
+
+namespace kelvor::db {
+
+static_assert(std::endian::native == std::endian::little, "records are stored as they lie in memory");
+
+inline constexpr uint32_t kPageSize = 2048;
+inline constexpr uint32_t kUsableSize = kPageSize - sizeof(OZMPAGEHEADER);
+inline constexpr uint32_t kMaxPages = 1U << 20;
+
+struct PageImage {
+    OZMPAGEHEADER header;
+    std::byte usable[kUsableSize];
+
+    static PageImage& around(void* usableArea) {
+        return *reinterpret_cast<PageImage*>(static_cast<std::byte*>(usableArea) - sizeof(OZMPAGEHEADER));
+    }
+
+    bool isDirty() const { return (header.flags & OZMPAGEMAN_PAGE_DIRTY) != 0; }
+};
+static_assert(sizeof(PageImage) == kPageSize);
+
+inline constexpr OZMPAGEFILEHEADER kNewFileHeader = {.magic = "PMR",
+                                                     .headerLength = sizeof(OZMPAGEFILEHEADER),
+                                                     .pageSize = kPageSize,
+                                                     .startPage = OZMDB_NO_PAGE,
+                                                     .version = 1};
+
+inline constexpr OZMPAGEHEADER kEmptySlotHeader = {.headerLength = sizeof(OZMPAGEHEADER),
+                                                   .magic = "PGE",
+                                                   .number = OZMDB_NO_PAGE,
+                                                   .flags = OZMPAGEMAN_PAGE_UNUSED};
+
+/// Whether a stored header has the length and the magic of a blank one of its kind.
+template <typename Header>
+bool isOfKind(const Header& header, const Header& blank) {
+    return header.headerLength == blank.headerLength &&
+           std::memcmp(header.magic, blank.magic, sizeof(blank.magic)) == 0;
+}
+
+/// The number of whole pages in a file of that size.
+constexpr uint32_t pagesIn(uint32_t fileSize) {
+    return fileSize < sizeof(OZMPAGEFILEHEADER) ? 0 : (fileSize - sizeof(OZMPAGEFILEHEADER)) / kPageSize;
+}
+
+/// OZMERROR_FAILURE unless it is the header of a database that this engine can read.
+OZMERROR readFileHeader(OZMFILE* file, OZMPAGEFILEHEADER& header);
+OZMERROR writeFileHeader(OZMFILE* file, const OZMPAGEFILEHEADER& header);
+
+/// OZMERROR_NOT_IN_RANGE past the end of the file, OZMERROR_CORRUPT_MEMORY for a page that is cut short.
+OZMERROR readPage(OZMFILE* file, uint32_t number, PageImage& page);
+OZMERROR writePage(OZMFILE* file, const PageImage& page);
+
+struct FileName {
+    std::u16string given;  ///< For messages.
+    std::string path;      ///< Absolute, as a provider may change the working directory.
+
+    static OZMERROR resolve(const char16_t* name, FileName& resolved);
+};
+
+bool fileExists(const std::string& path);
+
+}  // namespace kelvor::db

@@ -1,0 +1,80 @@
+// The owner of the database file.
+//
+// What makes a crash survivable is the order of the writes. The header says "open" on the disk before
+// any page changes there, and says "closed" only once every page is on the disk. So a file that says
+// "closed" is consistent, and any other is replaced by its backup at the next start.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "ozmdb/pages.h"
+#include "ozmlib/statistics.h"
+#include "pages/page_cache.h"
+#include "pages/page_file.h"
+#include "pages/page_tracker.h"
+
+/// A handle object. Destroying it closes the file as a crash would.
+struct OZMPAGEMANAGER {
+public:
+    using PageImage = kelvor::db::PageImage;
+
+    OZMERROR open(const char16_t* fileName, uint32_t cacheBytes, uint32_t& created);
+    /// The clean close and the backup.
+    OZMERROR close();
+
+    /// Brings a page into the cache, where it stays while it has references.
+    OZMERROR fetch(uint32_t number, PageImage*& page) {
+        OZM_TRY(checkHealth());
+        page = cache_.find(number);
+        return page ? OZMERROR_SUCCESS : readIn(number, page);
+    }
+
+    /// Appends a zeroed, dirty page, without a reference.
+    OZMERROR append(PageImage*& page);
+
+    void markDirty(PageImage& page) {
+        page.header.flags |= OZMPAGEMAN_PAGE_DIRTY;
+        backupIsCurrent_ = false;
+    }
+
+    /// Writes the dirty ones among the pages, and syncs.
+    OZMERROR flush(std::span<PageImage> pages);
+    OZMERROR flushAll();
+    OZMERROR setStartPage(uint32_t page);
+
+    OZMERROR backUpWhileRunning();
+    /// For a file that has just been restored.
+    void assumeBackupIsCurrent() { backupIsCurrent_ = true; }
+
+    /// For when the pages no longer agree with each other. From then on nothing is read or written, so
+    /// the file stays marked open and the backup stays as it is.
+    void markDamaged();
+
+    const kelvor::db::FileName& name() const { return name_; }
+    uint32_t pageCount() const { return header_.pageCount; }
+    uint32_t startPage() const { return header_.startPage; }
+    const kelvor::db::PageCache& cache() const { return cache_; }
+    OZMPAGETRACKER& tracker() { return tracker_; }
+
+private:
+    static constexpr uint32_t kTrackedPages = 20;
+
+    OZMERROR checkHealth() const { return damaged_ ? OZMERROR_IO_ERROR : OZMERROR_SUCCESS; }
+    OZMERROR loadHeader();
+    OZMERROR storeHeader(const OZMPAGEFILEHEADER& header);
+    OZMERROR markOpen();
+    OZMERROR markClosed();
+    OZMERROR freeSlot(PageImage*& slot);
+    OZMERROR readIn(uint32_t number, PageImage*& page);
+
+    kelvor::db::FileName name_;
+    OZMPAGEFILEHEADER header_ = kelvor::db::kNewFileHeader;  ///< Always with the open flag.
+    kelvor::OwnedFile file_;
+    kelvor::db::PageCache cache_;
+    OZMSTATS* statistics_ = nullptr;
+    OZMPAGETRACKER tracker_{kTrackedPages};
+    bool markedOpen_ = false;  ///< The open flag is known to be on the disk.
+    bool backupIsCurrent_ = false;
+    bool damaged_ = false;
+};

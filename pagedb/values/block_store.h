@@ -1,0 +1,40 @@
+// A system table in which long values are stored, each as a list of blocks.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "ozmdb/tables.h"
+
+namespace kelvor::db {
+
+/// Must lie where the collector looks. A list that does not add up to the value's size gives
+/// OZMERROR_OBJECT_INVALID.
+class BlockStore {
+public:
+    static constexpr uint32_t kMaxBlockSize = 128;
+
+    constexpr BlockStore(const char16_t* tableName, uint32_t blockSize)
+        : name_(tableName), blockSize_(blockSize) {}
+
+    /// Creates the table if it is missing.
+    OZMERROR open(OZMDBHandle* database);
+    OZMERROR close();
+
+    /// Sets the head's page and slot. On failure the blocks stored so far stay.
+    OZMERROR store(std::span<const char> value, OZMDBIndexRecord& head) const;
+    /// For a size from the file, before that much memory is taken.
+    OZMERROR checkSize(uint64_t size) const;
+    OZMERROR load(const OZMDBIndexRecord& head, std::span<char> value) const;
+    OZMERROR erase(const OZMDBIndexRecord& head, uint64_t size) const;
+
+private:
+    template <typename Visit>
+    OZMERROR forEachBlock(const OZMDBIndexRecord& head, uint64_t size, Visit&& visit) const;
+
+    const char16_t* name_;
+    uint32_t blockSize_;
+    OZMDBTable* table_ = nullptr;
+};
+
+}  // namespace kelvor::db
