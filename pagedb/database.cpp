@@ -37,6 +37,10 @@ OZMERROR ozmdbBackupDatabaseWhileRunning(OZMDBHandle*) {
     return db::storage.pages ? ozmPageManagerBackupWhileRunning(db::storage.pages) : OZMERROR_NOT_INITIALIZED;
 }
 
+void ozmdbMarkDamaged(OZMDBHandle*) {
+    if (db::storage.pages) db::storage.pages->markDamaged();
+}
+
 OZMERROR ozmdbForgetHandle(OZMDBHandle* database) {
     deleteHandle(database);
     return OZMERROR_FAILURE;

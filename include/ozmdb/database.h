@@ -26,6 +26,10 @@ OZM_API OZMERROR ozmdbDeinitialize(OZMDBHandle* database);
 /// has changed since the last one.
 OZM_API OZMERROR ozmdbBackupDatabaseWhileRunning(OZMDBHandle* database);
 
+/// For a caller whose own change has failed half-way and cannot be undone. Every later change and
+/// checkpoint fails with OZMERROR_IO_ERROR, so that the next start goes back to the last checkpoint.
+OZM_API void ozmdbMarkDamaged(OZMDBHandle* database);
+
 /// Frees the handle, closes nothing and answers OZMERROR_FAILURE.
 OZM_API OZMERROR ozmdbForgetHandle(OZMDBHandle* database);
 
