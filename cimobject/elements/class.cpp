@@ -134,7 +134,7 @@ CIMList* classGetPropertyList(const CIMClass* cimClass) {
 }
 
 CIMProperty* classGetProperty(const CIMClass* cimClass, const CIMString* name) {
-    return getCIMPropertyByName(cimClass->properties, name);
+    return elementGetProperty(&cimClass->properties, name);
 }
 
 ReturnCode* classAddProperty(CIMClass* cimClass, CIMProperty* property) {

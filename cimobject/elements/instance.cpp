@@ -122,7 +122,7 @@ CIMList* instanceGetPropertyList(const CIMInstance* instance) {
 }
 
 CIMProperty* instanceGetProperty(const CIMInstance* instance, const CIMString* name) {
-    return getCIMPropertyByName(instance->properties, name);
+    return elementGetProperty(&instance->properties, name);
 }
 
 ReturnCode* instanceAddProperty(CIMInstance* instance, CIMProperty* property) {

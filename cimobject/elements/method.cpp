@@ -106,7 +106,7 @@ CIMList* methodGetParameters(const CIMMethod* method) {
 }
 
 CIMProperty* methodGetParameter(const CIMMethod* method, const CIMString* name) {
-    return getCIMPropertyByName(method->parameters, name);
+    return elementGetProperty(&method->parameters, name);
 }
 
 ReturnCode* methodAddParameter(CIMMethod* method, CIMProperty* parameter) {

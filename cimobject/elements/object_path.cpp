@@ -171,7 +171,7 @@ CIMList* getObjectPathKeys(const CIMObjectPath* path) {
 }
 
 CIMProperty* objectPathGetKey(const CIMObjectPath* path, const CIMString* name) {
-    return getCIMPropertyByName(getObjectPathKeys(path), name);
+    return path ? elementGetProperty(&path->keys, name) : nullptr;
 }
 
 ReturnCode* objectPathAddKey(CIMObjectPath* path, CIMProperty* key) {

@@ -1,8 +1,7 @@
 // The texts of values, properties, paths, instances and lists, as messages show them. They nest, so
 // each "render" appends to the one buffer of the outermost call.
-#include <string>
-
 #include "cimapi/conveniences.h"
+#include "ozmlib/collector.h"
 #include "ozmlib/errors.h"
 #include "text/names.h"
 #include "values/number_text.h"
@@ -12,7 +11,7 @@ using namespace kelvor::cim;
 
 namespace {
 
-using Text = std::u16string;
+using Text = gc::WideString;
 
 ReturnCode* renderValue(Text& text, const CIMValue* value);
 
@@ -144,7 +143,7 @@ ReturnCode* toString(CIMString** string, Render&& render) {
     ReturnCode* result = guardedOr<ReturnCode*>(nullptr, [&]() -> ReturnCode* {
         Text text;
         CIM_TRY(render(text));
-        CIMString* made = newCIMString(text.c_str());
+        CIMString* made = text.empty() ? newCIMStringEmpty() : newString(text);
         if (!made) return nullptr;
         *string = made;
         return success();

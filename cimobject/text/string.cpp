@@ -22,7 +22,8 @@ bool assign(CIMString& string, std::u16string_view first, std::u16string_view se
     const size_t length = first.size() + second.size();
     auto* buffer = newTextBlock<char16_t>(length);
     if (!buffer) return false;
-    std::ranges::copy(second, std::ranges::copy(first, buffer).out);
+    first.copy(buffer, first.size());
+    second.copy(buffer + first.size(), second.size());
     adopt(string, buffer, length);
     return true;
 }

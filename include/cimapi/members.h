@@ -1,7 +1,7 @@
 // The operations on the pointer fields ("slots") of a record that all records share.
 #pragma once
 
-#include "cimapi/list.h"
+#include "cimapi/property.h"
 
 using CIMListFreeFunction = void (*)(CIMList* list);
 using CIMListCopyFunction = CIMList* (*)(const CIMList* list);
@@ -28,6 +28,9 @@ OZM_API int copyValueMember(CIMValue** slot, const CIMValue* value);
 OZM_API CIMQualifier* elementGetQualifier(CIMList* const* slot, const CIMString* name);
 OZM_API ReturnCode* elementAddQualifier(CIMList** slot, CIMQualifier* qualifier);
 OZM_API ReturnCode* elementRemoveQualifier(CIMList** slot, const CIMString* name);
+inline CIMProperty* elementGetProperty(CIMList* const* slot, const CIMString* name) {
+    return getCIMPropertyByName(*slot, name);
+}
 OZM_API ReturnCode* elementAddProperty(CIMList** slot, CIMProperty* property);
 OZM_API ReturnCode* elementRemoveProperty(CIMList** slot, const CIMString* name);
 OZM_API CIMMethod* elementGetMethod(CIMList** slot, const CIMString* name);
