@@ -1,0 +1,264 @@
+// Crashes, full disks and damaged files.
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "support/child_process.h"
+#include "support/file_faults.h"
+#include "test_database.h"
+
+namespace kelvor::db {
+namespace {
+
+using test::FileFault;
+using test::readFile;
+using test::writeFile;
+using testing::AnyOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Keys = std::vector<uint32_t>;
+
+class Recovery : public DatabaseTest {
+protected:
+    static void removeFiles() {
+        for (const char* name : {"db", "db.backup", "progress"}) std::filesystem::remove(name);
+    }
+
+    /// Leaves the keys 1 and 2 in the backup, and a file marked open that has the key 3 too.
+    void crashAfterACheckpoint() {
+        ASSERT_EQ(test::inChildProcess([&] {
+                      OZMDBTable* table = openWithTable();
+                      insertAll(table, {1, 2});
+                      ASSERT_OK(ozmdbBackupDatabaseWhileRunning(nullptr));
+                      insertAll(table, {3});
+                      ASSERT_OK(storage.pages->flushAll());
+                  }),
+                  0);
+    }
+
+    /// Opens the database, checks that index and pages agree with the table, and closes it again.
+    Keys survivors() {
+        EXPECT_OK(open());
+        OZMDBTable* table = openTable(u"T");
+        const Keys keys = table ? keysIn(table) : Keys();
+        for (const uint32_t key : keys) {
+            Row row = rowOf(key);
+            Row byId{};
+            EXPECT_OK(ozmdbTableQueryPK(table, &row, &row, 0));
+            EXPECT_OK(ozmdbTableQueryID(table, &row.id, &byId, 0));
+            EXPECT_EQ(byId.key, key);
+        }
+        EXPECT_OK(close());
+        EXPECT_EQ(pageErrors(), 0U);
+        return keys;
+    }
+
+    // A script from the very first start, with splits, an emptied page and two checkpoints.
+
+    static constexpr uint32_t kFirstKeys[] = {0, 100, 10, 20, 30, 40, 50, 60, 70, 80, 90, 55, 110, 120};
+    static inline const Keys kCheckpoints[] = {{},
+                                               {0, 10, 20, 30, 40, 50, 55, 60, 70, 80, 90, 100, 110, 120},
+                                               {5, 50, 55, 60, 70, 80, 90, 100, 110, 120}};
+
+    OZMERROR runScript() {
+        const auto reached = [] { std::ofstream("progress", std::ios::app) << 'x'; };
+        OZM_TRY(open());
+        OZM_TRY(create(u"T", 168));
+        OZMDBTable* table = openTable(u"T");
+        if (!table) return OZMERROR_FAILURE;
+        for (const uint32_t key : kFirstKeys) OZM_TRY(insert(table, key));
+        OZM_TRY(ozmdbBackupDatabaseWhileRunning(nullptr));
+        reached();
+        for (const uint32_t key : {0, 10, 20, 30, 40}) OZM_TRY(erase(table, key));
+        OZM_TRY(insert(table, 5));
+        OZM_TRY(close());
+        reached();
+        return OZMERROR_SUCCESS;
+    }
+
+    void expectLastOrRunningCheckpoint() {
+        uint32_t errors = 0;
+        EXPECT_TRUE(!ozmdbValidateFile(u"db.backup", 0, &errors) || errors + pageErrors(u"db.backup") == 0);
+        const size_t last = readFile("progress").size();
+        EXPECT_THAT(survivors(), AnyOf(kCheckpoints[last], kCheckpoints[std::min<size_t>(last + 1, 2)]));
+        EXPECT_FALSE(std::filesystem::exists("wbem-db.tmp"));
+    }
+
+    /// Whether the body was killed before it ended.
+    static bool killedAt(int nth, const std::function<void()>& body) {
+        const int status = test::inChildProcess([&] {
+            const FileFault fault({.nth = nth, .effect = FileFault::Kill});
+            body();
+        });
+        EXPECT_THAT(status, AnyOf(0, test::killedBy(SIGKILL)));
+        return status != 0;
+    }
+};
+
+TEST_F(Recovery, AKillAtAnyWriteLeavesACheckpointEvenWhenTheRestartIsKilledToo) {
+    int nth = 1;
+    for (; killedAt(nth, [&] { EXPECT_OK(runScript()); }) && !HasFailure(); ++nth) {
+        SCOPED_TRACE(nth);
+        killedAt(1 + nth % 7, [&] { EXPECT_OK(open()); });
+        expectLastOrRunningCheckpoint();
+        removeFiles();
+    }
+    EXPECT_GT(nth, 50);
+    EXPECT_EQ(survivors(), kCheckpoints[2]);
+}
+
+TEST_F(Recovery, ADiskThatFillsAtAnyWriteLeavesACheckpoint) {
+    for (int nth = 1; !HasFailure(); ++nth) {
+        SCOPED_TRACE(nth);
+        {
+            const FileFault fault({.nth = nth, .effect = FileFault::Shorten, .lasting = true});
+            const OZMERROR result = runScript();
+            close();
+            if (!fault.struck()) break;
+            // Only the copy after the close may fail without an error.
+            EXPECT_TRUE(result != OZMERROR_SUCCESS || reports.find("out of date") != std::string::npos);
+        }
+        expectLastOrRunningCheckpoint();
+        removeFiles();
+    }
+}
+
+TEST_F(Recovery, AnInsertThatMeetsOneFailedWriteIsWholeOrAbsentOrGivesTheDatabaseUp) {
+    const Keys before = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+    bool gaveUp = false;
+    for (int nth = 1; !HasFailure(); ++nth) {
+        SCOPED_TRACE(nth);
+        removeFiles();
+        OZMDBTable* table = openWithTable();
+        insertAll(table, {0, 100, 10, 20, 30, 40, 50, 60, 70, 80, 90});
+        ASSERT_OK(ozmdbBackupDatabaseWhileRunning(nullptr));
+        const std::string backup = readFile("db.backup");
+        {
+            const FileFault fault({.nth = nth});
+            const OZMERROR result = insert(table, 55);  // Splits the root.
+            if (!fault.struck()) break;
+            EXPECT_EQ(result, OZMERROR_IO_ERROR);
+        }
+        expectNothingHeld();
+        if (close() != OZMERROR_SUCCESS) {
+            gaveUp = true;
+            EXPECT_TRUE(readFile("db.backup") == backup);
+        }
+        EXPECT_EQ(survivors(), before);
+    }
+    EXPECT_TRUE(gaveUp);
+}
+
+TEST_F(Recovery, AFailedCopyKeepsTheOldBackupAndAnUnchangedFileIsNotCopied) {
+    OZMDBTable* table = openWithTable();
+    const std::string backup = readFile("db.backup");
+    insertAll(table, {1});
+    {
+        const FileFault fault({.only = OZMFileOperation::Rename});
+        EXPECT_EQ(ozmdbBackupDatabaseWhileRunning(nullptr), OZMERROR_OS_ERROR);
+    }
+    EXPECT_THAT(reports, HasSubstr("could not backup database 'db' [0x02 - OZMERROR_OS_ERROR]\n"
+                                   "Backup repository will be out of date!"));
+    EXPECT_TRUE(readFile("db.backup") == backup);
+    EXPECT_FALSE(std::filesystem::exists("wbem-db.tmp"));
+
+    // The backup goes beside the file, wherever the process has gone since.
+    std::filesystem::create_directory("elsewhere");
+    std::filesystem::current_path("elsewhere");
+    ASSERT_OK(ozmdbBackupDatabaseWhileRunning(nullptr));
+    EXPECT_FALSE(readFile("../db.backup") == backup);
+
+    EXPECT_THAT(keysIn(table), ElementsAre(1));
+    const FileFault any({});
+    EXPECT_OK(ozmdbBackupDatabaseWhileRunning(nullptr));
+    EXPECT_FALSE(any.struck());
+}
+
+TEST_F(Recovery, TheStartRestoresWhatIsDirtyMissingOrCutShort) {
+    ASSERT_NO_FATAL_FAILURE(crashAfterACheckpoint());
+    EXPECT_THAT(survivors(), ElementsAre(1, 2));
+    EXPECT_EQ(reports,
+              "ozmdbvalidate: dbValidateFile() Database was shut down in a dirty state\n"
+              "ozmdbchain: dbchainValidateFile() detected corrupt database\n"
+              "ozmdbchain: dbchainValidateFile() restored backup database\n");
+
+    for (const size_t size : {size_t{5 * 2048}, size_t{50}, size_t{0}}) {
+        std::filesystem::resize_file("db", size);
+        EXPECT_THAT(survivors(), ElementsAre(1, 2));
+        EXPECT_EQ(reports.find("file contains 4 pages but reports 5 pages") != std::string::npos, size > 92);
+    }
+    std::filesystem::remove("db");
+    EXPECT_THAT(survivors(), ElementsAre(1, 2));
+    EXPECT_EQ(created_, 0U);
+}
+
+TEST_F(Recovery, ADirtyFileIsOpenedOnlyWhenThereIsNoUsableBackup) {
+    ASSERT_NO_FATAL_FAILURE(crashAfterACheckpoint());
+    const std::string backup = readFile("db.backup");
+    {
+        const FileFault fault({});
+        EXPECT_EQ(open(), OZMERROR_OS_ERROR);
+    }
+    EXPECT_TRUE(readFile("db.backup") == backup);
+
+    writeFile("db.backup", backup.substr(0, backup.size() - 1));
+    EXPECT_THAT(survivors(), ElementsAre(1, 2, 3));
+    EXPECT_THAT(reports, HasSubstr("could not restore backup database"));
+}
+
+TEST_F(Recovery, AForeignFileIsRefusedAndALostCatalogueIsNotPaperedOver) {
+    insertAll(openWithTable(), {1});
+    ASSERT_OK(close());
+    const std::string sound = readFile("db");
+
+    patch("db", 84, 2);
+    EXPECT_EQ(open(), OZMERROR_FAILURE);
+    EXPECT_EQ(wordAt(readFile("db"), 84), 2U);
+
+    writeFile("db", sound);
+    patch("db", 80, 3);
+    EXPECT_EQ(open(), OZMERROR_OBJECT_INVALID);
+    EXPECT_THAT(survivors(), ElementsAre(1));
+}
+
+TEST_F(Recovery, ASecondProcessIsRefusedAndChangesNothing) {
+    insertAll(openWithTable(), {1});
+    const std::string file = readFile("db");
+    EXPECT_EQ(test::inChildProcess([] {
+                  storage = {};  // As in a process that has not opened anything.
+                  uint32_t created = 0;
+                  EXPECT_EQ(ozmdbInitializeStorage(u"db", 0, &created), OZMERROR_OBJECT_IN_USE);
+              }),
+              0);
+    EXPECT_TRUE(readFile("db") == file);
+    EXPECT_EQ(open(), OZMERROR_ALREADY_INITIALIZED);
+}
+
+TEST_F(Recovery, DamagedPagesGiveAnErrorAndAreCountedByTheCheck) {
+    insertAll(openWithTable(), {1, 2, 3, 4, 5, 6, 7});  // Page 3, and page 5 as its right child.
+    ASSERT_OK(close());
+    const std::string sound = readFile("db");
+
+    const std::pair<size_t, uint32_t> damage[] = {
+        {inPage(5, 40), 3},            // a ring of pages
+        {inPage(3, 36), 99},           // a child beyond the file
+        {inPage(5, 32), 4},            // another parent
+        {inPage(5, 48), 0},            // no magic
+        {inPage(5, 56), 2000},         // the item size
+        {inPage(5, 64), 7},            // the count
+        {inPage(3, 76 + 40), 0xFFFF},  // a ring of nodes
+        {inPage(5, 68), 500},          // the root
+    };
+    for (const auto& [offset, word] : damage) {
+        SCOPED_TRACE(offset);
+        writeFile("db", sound);
+        patch("db", offset, word);
+        EXPECT_EQ(pageErrors(), 1U);
+        ASSERT_OK(open());
+        EXPECT_EQ(insert(openTable(u"T"), 8), OZMERROR_OBJECT_INVALID);
+        ASSERT_OK(close());
+    }
+}
+
+}  // namespace
+}  // namespace kelvor::db
