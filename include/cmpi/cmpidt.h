@@ -149,7 +149,11 @@ typedef struct CMPIData {
 // ---- Status
 
 /// Up to 17 these are the CIM status codes. A client sees every other code as CMPI_RC_ERR_FAILED.
-typedef enum CMPIrc {
+#ifdef __cplusplus
+enum CMPIrc : int {  // A provider may answer any number.
+#else
+enum CMPIrc {
+#endif
     CMPI_RC_OK = 0,
     CMPI_RC_ERR_FAILED = 1,
     CMPI_RC_ERR_ACCESS_DENIED = 2,
@@ -174,7 +178,8 @@ typedef enum CMPIrc {
     CMPI_RC_ERR_INVALID_DATA_TYPE = 61,
     CMPI_RC_ERROR_SYSTEM = 100,
     CMPI_RC_ERROR = 200
-} CMPIrc;
+};
+typedef enum CMPIrc CMPIrc;
 
 typedef struct CMPIStatus {
     CMPIrc rc;
