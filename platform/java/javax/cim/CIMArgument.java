@@ -1,0 +1,7 @@
+package javax.cim;
+
+public abstract class CIMArgument extends CIMValuedElement {
+    protected CIMArgument(String name, CIMDataType type, Object value) {}
+
+    public abstract CIMDataType getDataType();
+}

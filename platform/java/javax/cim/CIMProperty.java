@@ -1,0 +1,3 @@
+package javax.cim;
+
+public abstract class CIMProperty {}

@@ -1,0 +1,5 @@
+package javax.cim;
+
+public abstract class CIMValuedElement {
+    public abstract Object getValue();
+}
