@@ -170,6 +170,7 @@ void addCase(Operation operation, bool random) {
     const std::string many = add("ozmdb", measure<PagedStore<0>>, kMany);
     const Ratio speed(task + ", against SQLite", many, add("sqlite", measure<SqliteStore>, kMany),
                       atMost(1.5));
+    add("sqlite", measure<SqliteStore>, kFew);  // Shows how much of the growth is the machine's.
     const Ratio growth(task + ", 200,000 records against 20,000", many,
                        add("ozmdb", measure<PagedStore<0>>, kFew), atMost(2));
     const Ratio longGrowth(task + " with long values, 200,000 against 20,000",

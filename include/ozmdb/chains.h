@@ -54,6 +54,8 @@ OZM_API OZMERROR ozmdbInsertChainRecord(OZMDBChain* chain, void* record, OZMDBIn
 OZM_API OZMERROR ozmdbDeleteChainRecord(OZMDBChain* chain, void* key, OZMDBIndexRecord* location);
 OZM_API OZMERROR ozmdbUpdateChainRecord(OZMDBChain* chain, void* record);
 OZM_API OZMERROR ozmdbQueryChainPrimaryKey(OZMDBChain* chain, const void* key, void* record);
+/// Only tells whether the key lies between the ends of a page.
+OZM_API OZMERROR ozmdbQueryChainRecords(OZMDBChain* chain, const void* key);
 
 /// These two answer OZMERROR_NOT_FOUND when the slot is free or has another identifier.
 OZM_API OZMERROR ozmdbDeleteChainRecordByID(OZMDBChain* chain, const OZMDBIndexRecord* location);

@@ -80,6 +80,11 @@ OZMERROR ozmdbQueryChainPrimaryKey(OZMDBChain* chain, const void* key, void* rec
     });
 }
 
+OZMERROR ozmdbQueryChainRecords(OZMDBChain* chain, const void* key) {
+    ChainPage page;
+    return onItems(chain, [&] { return loadCoveringPage(*chain, key, OZMPAGELOCK_READ, page); });
+}
+
 OZMERROR ozmdbQueryChainID(OZMDBChain* chain, const OZMDBIndexRecord* location, void* record) {
     return onItems(chain, [&] {
         ChainPage page;
