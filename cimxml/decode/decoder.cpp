@@ -1,0 +1,182 @@
+#include "decode/decoder.h"
+
+#include <expat.h>
+
+#include <climits>
+
+#include "decode/element_rules.h"
+#include "ozmlib/errors.h"
+#include "protocol/text_pieces.h"
+
+namespace kelvor::cimxml {
+namespace {
+
+using OwnedParser = Owned<XML_ParserStruct, XML_ParserFree>;
+
+/// The parser hands itself to its handlers. It lives on the C heap: it holds no collector pointer,
+/// and its larger blocks would each take the collector's lock.
+///
+/// Entities and attribute defaults let a small document unfold into a huge one, and CIM-XML has no
+/// use for them, so the parser stops at the first that a document declares.
+OwnedParser newParser() {
+    OwnedParser parser(made(XML_ParserCreate(nullptr)));
+    XML_UseParserAsHandlerArg(parser.get());
+    constexpr auto kStop = [](void* self, auto...) {
+        XML_StopParser(static_cast<XML_Parser>(self), XML_FALSE);
+    };
+    XML_SetEntityDeclHandler(parser.get(), kStop);
+    XML_SetAttlistDeclHandler(parser.get(), kStop);
+    XML_SetSkippedEntityHandler(parser.get(), kStop);
+    return parser;
+}
+
+bool parseWhole(XML_Parser parser, std::string_view document) {
+    return document.size() <= INT_MAX &&
+           XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE) == XML_STATUS_OK;
+}
+
+Decoder& decoderOf(void* parser) {
+    return *static_cast<Decoder*>(XML_GetUserData(static_cast<XML_Parser>(parser)));
+}
+
+}  // namespace
+
+void decodingError(const char16_t* format, const char* file, int line) {
+    cimxml_operationFailed(format ? format : u"CIMXML decoding error in %S at line %d.", file, line);
+    throw Refusal();
+}
+
+CIMString* stringFromText(std::string_view text) {
+    return made(text.empty() ? newCIMStringEmpty() : newString(text));
+}
+
+bool isWellFormed(std::string_view document) {
+    return parseWhole(newParser().get(), document);
+}
+
+// ---- Attributes
+
+std::optional<std::string_view> Attributes::text(std::string_view name) const {
+    for (const char** pair = pairs_; *pair; pair += 2) {
+        if (pair[0][0] == name[0] && pair[0] == name) return pair[1];
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> Attributes::getAttributeValue(std::string_view name) const {
+    const std::optional<std::string_view> value = text(name);
+    return value ? std::optional(trimCRLF(*value)) : std::nullopt;
+}
+
+CIMString* Attributes::getAttributeCIMString(std::string_view name) const {
+    const std::optional<std::string_view> value = getAttributeValue(name);
+    return value ? stringFromText(*value) : nullptr;
+}
+
+std::string_view Attributes::required(std::string_view name, const char16_t* error, const char* file,
+                                      int line) const {
+    const std::string_view value = getAttributeValue(name).value_or("");
+    if (value.empty()) decodingError(error, file, line);
+    return value;
+}
+
+std::optional<bool> Attributes::truth(std::string_view name) const {
+    const std::optional<std::string_view> value = getAttributeValue(name);
+    return value ? std::optional(equalsIgnoringCase(*value, "true")) : std::nullopt;
+}
+
+// ---- Decoder
+
+Decoder::Decoder(CIMXMLMessageData& result, std::span<const ElementRule> rules, const Decoder* outer)
+    : message(result), rules_(rules), outer_(outer), nesting_(outer ? outer->nesting_ : 0) {
+    constexpr size_t kUsualDepth = 8;
+    objects_.reserve(kUsualDepth);
+    objects_.emplace_back();
+    elements_.reserve(2 * kUsualDepth);
+}
+
+/// No exception may cross expat.
+template <typename Step>
+void Decoder::handleEvent(Step&& step) noexcept {
+    try {
+        if (!outOfMemory_) step();
+    } catch (const Refusal&) {
+        message.faulty = true;
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+        XML_StopParser(parser_, XML_FALSE);
+    }
+}
+
+bool Decoder::parse(std::string_view document) {
+    const OwnedParser parser = newParser();
+    parser_ = parser.get();
+    XML_SetUserData(parser_, this);
+    XML_SetStartElementHandler(parser_, [](void* self, const char* name, const char** pairs) {
+        Decoder& decoder = decoderOf(self);
+        decoder.handleEvent([&] { decoder.cimxml_startElement(name, Attributes(pairs)); });
+    });
+    XML_SetCharacterDataHandler(parser_, [](void* self, const char* chunk, int length) {
+        Decoder& decoder = decoderOf(self);
+        decoder.handleEvent([&] { decoder.cimxml_characterData({chunk, static_cast<size_t>(length)}); });
+    });
+    XML_SetEndElementHandler(parser_, [](void* self, const char* /*name*/) {
+        Decoder& decoder = decoderOf(self);
+        decoder.handleEvent([&] { decoder.cimxml_endElement(); });
+    });
+
+    if (parseWhole(parser_, document)) return true;
+    if (outOfMemory_) {
+        cimxml_operationFailed(u"Memory allocation failed in %S at line %d.");
+    } else {
+        CIM_LOG(kLogError, u"Parse error at line %d: %s", static_cast<int>(XML_GetCurrentLineNumber(parser_)),
+                XML_ErrorString(XML_GetErrorCode(parser_)));
+    }
+    return false;
+}
+
+void Decoder::cimxml_startElement(std::string_view name, const Attributes& attributes) {
+    const ElementRule* rule = findRule(name);
+    elements_.push_back({rule, objects_.size(), text_.size()});
+    if (rule && rule->start && (!message.faulty || rule->addressesAnswer)) rule->start(*this, attributes);
+}
+
+void Decoder::cimxml_characterData(std::string_view chunk) {
+    const ElementRule* rule = elements_.back().rule;
+    if (rule && rule->text && !message.faulty) text_.append(chunk);
+}
+
+void Decoder::cimxml_endElement() {
+    const ExpatElement element = elements_.back();
+    elements_.pop_back();
+    if (!element.rule || message.faulty) return;
+
+    if (element.rule->text) {
+        element.rule->text(*this, std::string_view(text_).substr(element.textBefore));
+        text_.resize(element.textBefore);
+    }
+    if (objects_.size() > element.objectsBefore) {
+        const CIMXMLStackItem item = top();
+        objects_.pop_back();
+        if (element.rule->end) element.rule->end(*this, item);
+    }
+}
+
+const ElementRule* Decoder::findRule(std::string_view name) const {
+    for (const std::span<const ElementRule> table : {commonRules(), rules_}) {
+        for (const ElementRule& rule : table) {
+            if (rule.name == name) return &rule;
+        }
+    }
+    return nullptr;
+}
+
+void Decoder::enterNested() {
+    if (++nesting_ > kMaxNesting) decodingError();
+}
+
+const CIMObjectPath* Decoder::outermostTarget() const {
+    return outer_ ? outer_->outermostTarget() : message.target.get();
+}
+
+}  // namespace kelvor::cimxml

@@ -1,0 +1,98 @@
+#include "encode/xml_writer.h"
+
+#include <array>
+
+namespace kelvor::cimxml {
+namespace {
+
+constexpr size_t kInitialSize = 2048;
+constexpr size_t kBytesForEachResult = 2048;
+
+/// Printable ASCII that stands for itself: nearly all text.
+constexpr bool isPlain(char16_t unit) {
+    return unit >= ' ' && unit < 0x80 && unit != '"' && unit != '&' && unit != '\'' && unit != '<' &&
+           unit != '>';
+}
+
+/// Empty for a character that needs none.
+constexpr std::string_view referenceFor(char32_t character, TextPlace place) {
+    switch (character) {
+        case '"': return "&quot;";
+        case '&': return "&amp;";
+        case '\'': return "&apos;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '\r': return "&#13;";
+        case '\t': return place == TextPlace::Attribute ? "&#9;" : "";
+        case '\n': return place == TextPlace::Attribute ? "&#10;" : "";
+        default: return "";
+    }
+}
+
+constexpr bool isXmlCharacter(char32_t character) {
+    if (character < ' ') return character == '\t' || character == '\n' || character == '\r';
+    return character != 0xFFFE && character != 0xFFFF && character != kMalformed;
+}
+
+}  // namespace
+
+XmlWriter::XmlWriter(PoolString& pool, const char* label)
+    : pool_(pool), failed_(!init_PoolString(&pool, 1, 1, 1, kInitialSize, label)) {
+    if (failed_) CIM_LOG(kLogError, u"Unable to initialize string pool");
+}
+
+void XmlWriter::appendEscaped(std::u16string_view text, TextPlace place) {
+    constexpr size_t kBatch = 64;  // Characters; none becomes longer than "&quot;".
+    std::array<char, kBatch * 6> bytes;
+    while (!text.empty()) {
+        char* end = bytes.data();
+        const auto put = [&](char byte) { *end++ = byte; };
+        for (size_t i = 0; i < kBatch && !text.empty(); ++i) {
+            if (isPlain(text.front())) {
+                put(static_cast<char>(text.front()));
+                text.remove_prefix(1);
+                continue;
+            }
+            const char32_t character = takeCharacter(text);
+            if (const std::string_view reference = referenceFor(character, place); !reference.empty()) {
+                end = std::copy(reference.begin(), reference.end(), end);
+            } else {
+                encodeCharacter<char>(isXmlCharacter(character) ? character : kReplacementCharacter, put);
+            }
+        }
+        append(std::string_view(bytes.data(), end));
+    }
+}
+
+void XmlWriter::expectResults(size_t count) {
+    // The pool has room for one result from the start.
+    if (!failed_ && count > 1) resize_PoolString(&pool_, count, kBytesForEachResult);
+}
+
+void XmlWriter::openCdata() {
+    append("<![CDATA[");
+    ++openSections_;
+}
+
+// A "]]>" would end the sections around this one too, so each of those is closed in the middle of it
+// and opened again: one level out it reads "]]" "]]>" "<![CDATA[" ">". As text has its ">" escaped,
+// this is the only place where the three characters meet.
+void XmlWriter::closeCdata() {
+    --openSections_;
+    for (int level = 0; level < openSections_; ++level) append("]]");
+    append("]]>");
+    for (int level = 0; level < openSections_; ++level) append("<![CDATA[>");
+}
+
+void attribute_encodeformat(XmlWriter& xml, std::string_view name, std::u16string_view text) {
+    if (text.empty()) return;
+    xml.append(" ", name, "=\"");
+    xml.appendEscaped(text, TextPlace::Attribute);
+    xml.append("\"");
+}
+
+void attribute_encodeformat(XmlWriter& xml, std::string_view name, std::string_view word) {
+    if (!word.empty()) xml.append(" ", name, "=\"", word, "\"");
+}
+
+}  // namespace kelvor::cimxml

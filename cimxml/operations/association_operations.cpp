@@ -1,0 +1,99 @@
+// The four operations that follow associations, from a class or from an instance.
+#include <type_traits>
+#include <utility>
+
+#include "encode/objects.h"
+#include "encode/paths.h"
+#include "operations/operations.h"
+
+namespace kelvor::cimxml {
+namespace {
+
+/// The target, with the class and the keys of the parameter ObjectName.
+CIMObjectPath* UpdateObjectNameAsInstName(const Request& request) {
+    CIMObjectPath* named = request.path(u"ObjectName");
+    if (!named || !named->keys || !hasText(request.message.target->nameSpace))
+        request.refuse(u" failed - Could not get ObjectName parameter.");
+    CIMObjectPath* target = request.targetNamed(named->className);
+    std::swap(target->keys, named->keys);
+    return target;
+}
+
+CIMObjectPath* objectName(const Request& request) {
+    const CIMValue* value = request.require(request.getParamCIMValue(u"ObjectName"),
+                                            u" failed - ObjectName parameter type is null.");
+    if (value->type == kTypeReference) return UpdateObjectNameAsInstName(request);
+    return request.targetNamed(
+        request.require(request.text(u"ObjectName"), u" failed - ObjectName parameter is null."));
+}
+
+/// A result cannot be written without a namespace, so one that has none gets that of the request.
+template <typename Result>
+void answerLocated(Request& request, ReturnCode* status, const CIMList* results,
+                   bool (*write)(XmlWriter&, const Result&)) {
+    for (Result* result : elements<Result>(results)) {
+        CIMObjectPath* path = nullptr;
+        if constexpr (std::is_same_v<Result, CIMObjectPath>) {
+            path = result;
+        } else {
+            path = result->objectPath;
+        }
+        if (path && !hasNameSpace(*path)) request.moveToTargetNameSpace(*path);
+    }
+    request.answerEach(status, results, write);
+}
+
+void answerObjects(Request& request, ReturnCode* status, const CIMList* objects) {
+    if (getListType(objects) == kListClass)
+        return answerLocated(request, status, objects, cim_objectwithpath_toxml<CIMClass>);
+    answerLocated(request, status, objects, cim_objectwithpath_toxml<CIMInstance>);
+}
+
+bool writePathOfClass(XmlWriter& xml, const CIMClass& cimClass) {
+    return cimClass.objectPath && cim_objectpath_toxml(xml, *cimClass.objectPath);
+}
+
+void answerNames(Request& request, ReturnCode* status, const CIMList* names) {
+    if (getListType(names) == kListClass) return answerLocated(request, status, names, writePathOfClass);
+    answerLocated(request, status, names, cim_objectpath_toxml);
+}
+
+}  // namespace
+
+void KELVORhdle_associators(Request& request) {
+    CIMObjectPath* path = objectName(request);
+    OwnedResults objects;
+    ReturnCode* status = request.kelvor.ozm_Associators(
+        path, request.text(u"AssocClass"), request.text(u"ResultClass"), request.text(u"Role"),
+        request.text(u"ResultRole"), request.flag(u"IncludeQualifiers", false),
+        request.flag(u"IncludeClassOrigin", false), request.propertyList().get(), out(objects));
+    answerObjects(request, status, objects.get());
+}
+
+void KELVORhdle_associatorNames(Request& request) {
+    CIMObjectPath* path = objectName(request);
+    OwnedResults names;
+    ReturnCode* status =
+        request.kelvor.ozm_AssociatorNames(path, request.text(u"AssocClass"), request.text(u"ResultClass"),
+                                           request.text(u"Role"), request.text(u"ResultRole"), out(names));
+    answerNames(request, status, names.get());
+}
+
+void KELVORhdle_references(Request& request) {
+    CIMObjectPath* path = objectName(request);
+    OwnedResults objects;
+    ReturnCode* status = request.kelvor.ozm_References(
+        path, request.text(u"ResultClass"), request.text(u"Role"), request.flag(u"IncludeQualifiers", false),
+        request.flag(u"IncludeClassOrigin", false), request.propertyList().get(), out(objects));
+    answerObjects(request, status, objects.get());
+}
+
+void KELVORhdle_referenceNames(Request& request) {
+    CIMObjectPath* path = objectName(request);
+    OwnedResults names;
+    ReturnCode* status = request.kelvor.ozm_ReferenceNames(path, request.text(u"ResultClass"),
+                                                           request.text(u"Role"), out(names));
+    answerNames(request, status, names.get());
+}
+
+}  // namespace kelvor::cimxml
