@@ -1,0 +1,234 @@
+// Each operation from its request to the slot, and from the slot's result to the answer.
+#include <thread>
+
+#include "exchange.h"
+#include "platform/commonkit.h"
+#include "support/forced_collections.h"
+
+namespace kelvor::test {
+namespace {
+
+using testing::HasSubstr;
+using Operations = Exchange;
+
+const std::string kClass = iparam("ClassName", className("C"));
+const std::string kInstance = iparam("InstanceName", kThingName);
+const std::string kObject = iparam("ObjectName", kThingName);
+const std::string kProperty = iparam("PropertyName", valueElement("P"));
+const std::string kNewThing = instance("New", property("uint8", valueElement("1")));
+
+std::string flags(const std::string& text, std::initializer_list<const char*> names) {
+    std::string parameters;
+    for (const char* name : names) parameters += iparam(name, valueElement(text));
+    return parameters;
+}
+
+struct Case {
+    std::string operation;
+    std::string parameters;
+    std::string call;
+    std::string result;  ///< The first element within IRETURNVALUE; empty for no IRETURNVALUE.
+};
+
+const std::vector<Case> kCases = {
+    {"EnumerateQualifiers", "", "EnumQualTypes(root/cimv2:Container)", "QUALIFIER.DECLARATION"},
+    {"GetQualifier", iparam("QualifierName", valueElement("Key")), "GetQualifierType(root/cimv2, Key)",
+     "QUALIFIER.DECLARATION"},
+    {"SetQualifier",
+     iparam("QualifierDeclaration", "<QUALIFIER.DECLARATION NAME='Q' TYPE='uint8' ISARRAY='true'/>"),
+     "SetQualifierType(root/cimv2:Container, Q=UINT8_ARRAY null)", ""},
+    {"DeleteQualifier", iparam("QualifierName", valueElement("Key")), "DeleteQualifierType(root/cimv2:Key)",
+     ""},
+
+    {"EnumerateClassNames", "", "EnumClassNames(root/cimv2:, 0)", "CLASSNAME"},
+    {"EnumerateClassNames", kClass + flags("TRUE", {"DeepInheritance"}), "EnumClassNames(root/cimv2:C, 1)",
+     "CLASSNAME"},
+    {"EnumerateClasses", "", "EnumClasses(root/cimv2:, 0, 1, 1, 0)", "CLASS"},
+    {"EnumerateClasses", kClass + flags("true", {"DeepInheritance"}) + flags("false", {"LocalOnly"}),
+     "EnumClasses(root/cimv2:C, 1, 0, 1, 0)", "CLASS"},
+    {"GetClass", kClass + iparam("LocalOnly", "") + iparam("PropertyList", ""),
+     "GetClass(root/cimv2:C, 1, 1, 0, -)", "CLASS"},
+    {"GetClass", iparam("classname", valueElement("__Namespace")) + iparam("PropertyList", array("")),
+     "GetClass(root/cimv2:CIM_Namespace, 1, 1, 0, [])", "CLASS"},
+    {"GetClass",
+     iparam("ClassName", className("Container")) + flags(" false\n", {"LocalOnly"}) +
+         iparam("PropertyList", array(valueElement("a") + "<VALUE.NULL/>" + valueElement("b"))),
+     "GetClass(root/cimv2:Container, 0, 1, 0, [a, b])", "CLASS"},
+    {"CreateClass", iparam("NewClass", "<CLASS NAME='C'/>"),
+     "CreateClass(root/cimv2:C, class root/cimv2:C{})", ""},
+    {"ModifyClass", iparam("ModifiedClass", "<CLASS NAME='C'/>"),
+     "SetClass(root/cimv2:C, class root/cimv2:C{})", ""},
+    {"DeleteClass", kClass, "DeleteClass(root/cimv2:C)", ""},
+
+    {"EnumerateInstanceNames", kClass, "EnumInstanceNames(root/cimv2:C)", "INSTANCENAME"},
+    {"EnumerateInstances", kClass, "EnumInstances(root/cimv2:C, 1, 1, 0, 0, -)", "VALUE.NAMEDINSTANCE"},
+    {"EnumerateInstances",
+     kClass + flags("false", {"DeepInheritance"}) + flags("true", {"IncludeClassOrigin"}),
+     "EnumInstances(root/cimv2:C, 1, 0, 0, 1, -)", "VALUE.NAMEDINSTANCE"},
+    {"GetInstance", kInstance, "GetInstance(root/cimv2:Thing(Id=UINT32 7), 1, 0, 0, -)", "INSTANCE"},
+    {"GetInstance",
+     iparam("InstanceName", instanceName("__Namespace", "")) + flags("true", {"IncludeQualifiers"}),
+     "GetInstance(root/cimv2:CIM_Namespace, 1, 1, 0, -)", "INSTANCE"},
+    {"CreateInstance", iparam("NewInstance", kNewThing),
+     "CreateInstance(root/cimv2:New, root/cimv2:New{P=UINT8 1})", "INSTANCENAME"},
+    {"ModifyInstance",
+     iparam("ModifiedInstance", xmlElement("VALUE.NAMEDINSTANCE", "", kThingName + kNewThing)),
+     "SetInstance(root/cimv2:New(Id=UINT32 7), root/cimv2:New{P=UINT8 1}, 1, -)", ""},
+    {"DeleteInstance",
+     iparam("InstanceName",
+            reference(xmlElement("LOCALINSTANCEPATH", "", localNamespacePath("other") + kThingName))),
+     "DeleteInstance(root/cimv2:Thing(Id=UINT32 7))", ""},
+    {"GetProperty", kInstance + kProperty, "GetProperty(root/cimv2:Thing(Id=UINT32 7), P)", "VALUE"},
+    {"SetProperty", kInstance + kProperty + iparam("NewValue", valueElement("5")),
+     "SetProperty(root/cimv2:Thing(Id=UINT32 7), P, STRING 5)", ""},
+    {"SetProperty", kInstance + kProperty, "SetProperty(root/cimv2:Thing(Id=UINT32 7), P, STRING null)", ""},
+    {"ExecQuery", iparam("QueryLanguage", valueElement("CQL")) + iparam("Query", valueElement("SELECT")),
+     "ExecQuery(root/cimv2:Container, SELECT, CQL)", "VALUE.OBJECT"},
+
+    {"Associators", kObject, "Associators(root/cimv2:Thing(Id=UINT32 7), -, -, -, -, 0, 0, -)",
+     "VALUE.OBJECTWITHPATH><INSTANCEPATH"},
+    {"Associators",
+     iparam("ObjectName", className("C")) + iparam("AssocClass", className("A")) +
+         iparam("ResultClass", className("B")) + iparam("Role", valueElement("r")) +
+         iparam("ResultRole", valueElement("s")) + flags("true", {"IncludeQualifiers"}),
+     "Associators(root/cimv2:C, A, B, r, s, 1, 0, -)", "VALUE.OBJECTWITHPATH><CLASSPATH"},
+    {"AssociatorNames",
+     kObject + iparam("AssocClass", className("")) + iparam("ResultRole", valueElement("s")),
+     "AssociatorNames(root/cimv2:Thing(Id=UINT32 7), -, -, -, s)", "OBJECTPATH"},
+    {"References", kObject + iparam("ResultClass", className("B")) + flags("true", {"IncludeClassOrigin"}),
+     "References(root/cimv2:Thing(Id=UINT32 7), B, -, 0, 1, -)", "VALUE.OBJECTWITHPATH"},
+    {"ReferenceNames", kObject + iparam("Role", valueElement("r")),
+     "ReferenceNames(root/cimv2:Thing(Id=UINT32 7), -, r)", "OBJECTPATH"},
+};
+
+TEST_F(Operations, EachReachesItsSlotAndIsAnsweredUnderItsName) {
+    for (const Case& row : kCases) {
+        SCOPED_TRACE(row.call);
+        const Answer answer = call(row.operation, row.parameters);
+        EXPECT_EQ(takeCalls(), row.call);
+        EXPECT_EQ(answer.attribute("MESSAGE", "ID"), "42");
+        EXPECT_EQ(answer.attribute("IMETHODRESPONSE", "NAME"), row.operation);
+        if (row.result.empty()) {
+            EXPECT_EQ(answer.content(), "");
+        } else {
+            EXPECT_THAT(answer.content(), testing::StartsWith("<IRETURNVALUE><" + row.result));
+        }
+    }
+}
+
+TEST_F(Operations, EachPassesOnTheFailureOfItsSlot) {
+    manager.outcome.reset(failure(CIM_ERR_NOT_FOUND, u"<not>\t\"here\"\n"));
+    for (const Case& row : kCases) {
+        const Answer answer = call(row.operation, row.parameters);
+        EXPECT_EQ(answer.error(), "6 <not>\t\"here\"\n") << row.call;
+        EXPECT_EQ(answer.attribute("IMETHODRESPONSE", "NAME"), row.operation);
+    }
+    manager.outcome.reset(failure(CIM_ERR_NAMESPACE_NOT_EMPTY));
+    EXPECT_EQ(call("DeleteClass", kClass).content(), "<ERROR CODE=\"1\" />");
+}
+
+TEST_F(Operations, ASuccessWithoutItsResultIsAFailure) {
+    manager.outcome.reset(success());
+    for (const Case& row : kCases) {
+        EXPECT_EQ(call(row.operation, row.parameters).error(),
+                  row.result.empty() ? "" : "1 Requested operation failed.")
+            << row.call;
+    }
+    EXPECT_EQ(ask(methodRequest("Run", "")).content(), "");
+}
+
+TEST_F(Operations, AnAnswerIsTheseBytes) {
+    EXPECT_EQ(manager.ask(intrinsicRequest("EnumerateInstances", kClass)),
+              "CIMOperation: MethodResponse\r\nCIMProtocolVersion: 1.2\r\n\r\n"
+              R"(<?xml version="1.0" encoding="UTF-8"?>
+<CIM CIMVERSION="2.0" DTDVERSION="2.0">
+<MESSAGE ID="42" PROTOCOLVERSION="1.0">
+<SIMPLERSP>
+<IMETHODRESPONSE NAME="EnumerateInstances">
+<IRETURNVALUE>
+<VALUE.NAMEDINSTANCE>
+<INSTANCENAME CLASSNAME="Thing">
+<KEYBINDING NAME="Id">
+<KEYVALUE VALUETYPE="numeric" TYPE="uint32">7</KEYVALUE>
+</KEYBINDING>
+</INSTANCENAME>
+<INSTANCE CLASSNAME="Thing">
+<PROPERTY NAME="Id" TYPE="uint32" PROPAGATED="true">
+<VALUE>7</VALUE>
+</PROPERTY>
+</INSTANCE>
+</VALUE.NAMEDINSTANCE>
+</IRETURNVALUE>
+</IMETHODRESPONSE>
+</SIMPLERSP>
+</MESSAGE>
+</CIM>
+)");
+}
+
+TEST_F(Operations, AssociationResultsWithoutANamespaceGetThatOfTheRequest) {
+    setInstanceNameSpace(manager.instance.get(), nullptr);
+    setClassNameSpace(manager.cimClass.get(), newString("/"));
+    const std::string place =
+        "<HOST>" + std::string(get_system_ip()) +
+        "</HOST><LOCALNAMESPACEPATH><NAMESPACE NAME=\"root\"/><NAMESPACE NAME=\"cimv2\"/>";
+    for (const char* operation : {"Associators", "AssociatorNames", "References", "ReferenceNames"}) {
+        EXPECT_THAT(call(operation, kObject).content(), HasSubstr(place)) << operation;
+        EXPECT_THAT(call(operation, iparam("ObjectName", className("C"))).content(), HasSubstr(place))
+            << operation;
+    }
+}
+
+TEST_F(Operations, AMethodNamedLikeAnOperationIsStillAMethod) {
+    const Answer answer =
+        ask(methodRequest("DeleteClass", namedElement("PARAMVALUE", "InstanceName", valueElement("x"))));
+    EXPECT_EQ(takeCalls(),
+              "InvokeMethod(root/cimv2:Thing(Id=UINT32 7), DeleteClass, [InstanceName=STRING x])");
+    EXPECT_EQ(answer.attribute("METHODRESPONSE", "NAME"), "DeleteClass");
+    EXPECT_EQ(answer.content(),
+              "<RETURNVALUE PARAMTYPE=\"string\"><VALUE>text</VALUE></RETURNVALUE>"
+              "<PARAMVALUE NAME=\"InstanceName\" PARAMTYPE=\"string\"><VALUE>x</VALUE></PARAMVALUE>");
+
+    manager.outcome.reset(failure(CIM_ERR_METHOD_NOT_FOUND));
+    const Answer failed = ask(methodRequest("Run", ""));
+    EXPECT_EQ(failed.attribute("METHODRESPONSE", "NAME"), "Run");
+    EXPECT_EQ(failed.error(), "17 -");
+}
+
+TEST_F(Operations, AnExportIsAcknowledgedAndReachesNoSlot) {
+    const Answer answer =
+        ask(exportRequest("ExportIndication", namedElement("EXPPARAMVALUE", "NewIndication", kNewThing)));
+    EXPECT_EQ(answer.header, "CIMExport: MethodResponse\r\nCIMProtocolVersion: 1.2\r\n");
+    EXPECT_EQ(answer.attribute("EXPMETHODRESPONSE", "NAME"), "ExportIndication");
+    EXPECT_EQ(answer.content(), "<IRETURNVALUE></IRETURNVALUE>");
+
+    const Answer refused =
+        ask(exportRequest("ExportIndication", namedElement("EXPPARAMVALUE", "NewIndication")));
+    EXPECT_EQ(refused.header, answer.header);
+    EXPECT_EQ(refused.attribute("EXPMETHODRESPONSE", "NAME"), "ExportIndication");
+    EXPECT_EQ(refused.error(), "1 KELVORhdle_exportIndication failed - NewIndication parameter is null!");
+    EXPECT_EQ(takeCalls(), "");
+}
+
+TEST(Threads, EachGetsItsOwnIdResultAndErrorWhileTheCollectorRuns) {
+    const ForcedCollections collections;
+    std::vector<std::jthread> clients;
+    for (int number = 0; number < 16; ++number) {
+        clients.emplace_back([id = std::to_string(number), odd = number % 2 != 0] {
+            EchoManager& manager = EchoManager::fresh();
+            const std::string thing =
+                instance("C", embedding(instance("D", property("uint8", valueElement(id)))));
+            for (int round = 0; round < 50; ++round) {
+                manager.ask(intrinsicRequest("CreateInstance", iparam("NewInstance", thing)));
+                const std::string found = manager.ask(intrinsicRequest("GetInstance", kInstance, "root", id));
+                ASSERT_THAT(found,
+                            testing::AllOf(HasSubstr("ID=\"" + id + "\""), HasSubstr("<VALUE>" + id + "<")));
+                ASSERT_THAT(manager.ask(intrinsicRequest(odd ? "GetClass" : "DeleteClass", kInstance)),
+                            HasSubstr(odd ? "KELVORhdle_getClass" : "KELVORhdle_deleteClass"));
+            }
+        });
+    }
+}
+
+}  // namespace
+}  // namespace kelvor::test

@@ -1,0 +1,258 @@
+// Bodies that must get an ERROR and reach no slot, and near misses that must be served.
+#include "exchange.h"
+
+namespace kelvor::test {
+namespace {
+
+using testing::MatchesRegex;
+using Refusals = Exchange;
+
+const std::string kGetClass = intrinsicRequest("GetClass", iparam("ClassName", className("C")));
+constexpr char kDecodingError[] = "1 CIMXML decoding error in [a-z_]+ at line [0-9]+\\.";
+
+std::string withDoctype(const std::string& subset) {
+    return "<!DOCTYPE CIM [" + subset + "]>" + kGetClass.substr(kGetClass.find("<CIM"));
+}
+
+std::string nestedReferences(int levels) {
+    std::string name = kThingName;
+    for (int i = 0; i < levels; ++i)
+        name = instanceName("A", namedElement("KEYBINDING", "R", reference(name)));
+    return name;
+}
+
+std::string nestedInstances(int levels) {
+    std::string object = instance("C");
+    for (int i = 0; i < levels; ++i) object = instance("C", embedding(object));
+    return object;
+}
+
+std::string repeated(const std::string& text, int count) {
+    std::string all;
+    while (count-- > 0) all += text;
+    return all;
+}
+
+TEST_F(Refusals, WhatIsNoSingleRequestIsAnsweredAsUnknown) {
+    std::string entityChain = "<!ENTITY e0 'x'>";
+    for (int i = 1; i < 40000; ++i)
+        entityChain += "<!ENTITY e" + std::to_string(i) + " '&e" + std::to_string(i - 1) + ";'>";
+    const std::string simple = xmlElement("SIMPLEREQ", "", namedElement("IMETHODCALL", "GetClass"));
+    const std::string noOperation = "1 Message does not contain the operation type!";
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "4 Invalid message!"},
+        {" " + kGetClass, "4 Invalid message!"},
+        {"<CIM/>", noOperation},
+        {"<CIM><!-- <METHODCALL --><![CDATA[<METHODCALL ]]><?pi <METHODCALL ?>METHODCALL</CIM>", noOperation},
+        {cimMessage(xmlElement("SIMPLERSP", "", namedElement("IMETHODRESPONSE", "METHODCALL"))), noOperation},
+        {cimMessage(xmlElement("MULTIREQ", "", simple + simple)), "7 Multiple requests are not supported!!"},
+        {withDoctype(entityChain), "1 -"},
+        {withDoctype("<!ATTLIST CLASSNAME NAME CDATA 'C'>"), "1 -"},
+        {intrinsicRequest("GetClass", iparam("ClassName", valueElement("\xFF"))), "1 -"},
+    };
+    for (const auto& [body, error] : cases) {
+        const Answer answer = ask(body);
+        EXPECT_EQ(answer.error(), error) << body.substr(0, 200);
+        EXPECT_EQ(answer.attribute("IMETHODRESPONSE", "NAME"), "Unknown");
+        EXPECT_THAT(answer.attribute("MESSAGE", "ID"), MatchesRegex("[0-9]{4}(:[0-9]{2}){5}:[0-9]{8}"));
+    }
+    EXPECT_EQ(takeCalls(), "");
+}
+
+TEST_F(Refusals, NullArguments) {
+    const auto errorOf = [](const char* body, KelvorHandle* handle) {
+        const Owned<PoolString, CIMXML_releaseMessageHandler> record(
+            CIMXML_RequestMessage_Handler(body, nullptr, handle));
+        return Answer(CIMXML_getResponseFromMessageHandler(record.get())).error();
+    };
+    EXPECT_EQ(errorOf(nullptr, &manager.table), "4 Invalid message!");
+    EXPECT_EQ(errorOf(kGetClass.c_str(), nullptr), "1 The KELVOR Handle is NULL!");
+}
+
+TEST_F(Refusals, NoTruncatedRequestIsServedOrToldAnEarlierError) {
+    for (size_t length = kGetClass.find("<LOCALNAMESPACEPATH"); length < kGetClass.size(); ++length) {
+        manager.ask(intrinsicRequest("GetClass"));
+        EXPECT_EQ(ask(kGetClass.substr(0, length)).error(), "1 -") << length;
+    }
+    EXPECT_EQ(takeCalls(), "");
+}
+
+TEST_F(Refusals, HarmlessOdditiesAreServed) {
+    const std::string call = kGetClass.substr(kGetClass.find("<SIMPLEREQ"));
+    for (const std::string& body : {
+             "\xEF\xBB\xBF" + kGetClass,
+             withDoctype(""),
+             "<CIM><MESSAGE>" + call,
+             "<CIM><MESSAGE ID='1'><!-- <MULTIREQ> --><NEWS/>" + call,
+             intrinsicRequest(
+                 "GetClass", iparam("ClassName", xmlElement("NEWS", "", className("&#13;&#10;C&#13;&#10;"))) +
+                                 iparam("Other", valueElement("MULTIREQ"))),
+         }) {
+        EXPECT_EQ(ask(body).error(), "") << body;
+        EXPECT_EQ(takeCalls(), "GetClass(root/cimv2:C, 1, 1, 0, -)");
+    }
+}
+
+TEST_F(Refusals, AnUnknownOperationIsToldSoUnderItsOwnNameAndId) {
+    for (const char* name : {"OpenEnumerateInstances", "getclass", "CreateNamespace", "ExportIndication"}) {
+        const Answer answer = ask(intrinsicRequest(name, "", "root", "&#10;\"&gt;&lt;a&amp;lt;"));
+        EXPECT_EQ(answer.error(), "7 -");
+        EXPECT_EQ(answer.attribute("IMETHODRESPONSE", "NAME"), name);
+        EXPECT_EQ(answer.attribute("MESSAGE", "ID"), "\n\"><a&lt;");
+    }
+    const Answer exported = ask(exportRequest("EnumerateClasses", localNamespacePath("root")));
+    EXPECT_EQ(exported.error(), "7 -");
+    EXPECT_EQ(exported.attribute("EXPMETHODRESPONSE", "NAME"), "EnumerateClasses");
+    EXPECT_EQ(takeCalls(), "");
+}
+
+TEST_F(Refusals, MissingParameters) {
+    const std::string other = iparam("Other", "");
+    const std::string thing = iparam("InstanceName", kThingName);
+    const std::string cases[][3] = {
+        {"GetQualifier", other, "1 KELVORhdle_getQualifier failed - QualifierName parameter is null."},
+        {"DeleteQualifier", "", "1 KELVORhdle_deleteQualifier: failed - Null parameter list."},
+        {"SetQualifier", other, "1 KELVORhdle_setQualifier - failed; Null parameter."},
+        {"GetClass", iparam("ClassName", ""), "1 KELVORhdle_getClass - failed; ClassName parameter is null."},
+        {"CreateClass", other, "1 KELVORhdle_createClass failed - NewClass parameter is null."},
+        {"CreateInstance", other, "1 KELVORhdle_createInstance - copyCIMInstance failed."},
+        {"ModifyInstance", other, "1 KELVORhdle_modifyInstance failed - modifiedInstance parameter is null"},
+        {"GetInstance", "", "4 KELVORhdle_getInstance failed - InstanceName parameter is null."},
+        {"DeleteInstance", other, "1 KELVORhdle_deleteInstance failed - InstanceName parameter is NULL!"},
+        {"EnumerateInstances", other,
+         "1 KELVORhdle_enumerateInstances failed - ClassName parameter is null."},
+        {"SetProperty", thing, "1 KELVORhdle_setProperty failed - PropertyName parameter is null!"},
+        {"ExecQuery", other, "1 KELVORhdle_execQuery failed - QueryLanguage parameter is null."},
+        {"Associators", other, "1 KELVORhdle_associators failed - ObjectName parameter type is null."},
+        {"References", iparam("ObjectName", instanceName("C", "")),
+         "1 KELVORhdle_references failed - Could not get ObjectName parameter."},
+    };
+    for (const auto& [operation, parameters, error] : cases)
+        EXPECT_EQ(call(operation, parameters).error(), error);
+
+    const auto withoutTarget = [&](const char* element) {
+        return ask(cimMessage(namedElement(element, "GetClass")));
+    };
+    EXPECT_EQ(withoutTarget("IMETHODCALL").error(), "1 KELVORhdle_getClass: failed - Null parameter(s).");
+    EXPECT_EQ(withoutTarget("METHODCALL").error(), "1 KELVORhdle_invokeMethod: failed - Null parameter(s).");
+    EXPECT_EQ(withoutTarget("METHODCALL").attribute("METHODRESPONSE", "NAME"), "GetClass");
+    EXPECT_EQ(takeCalls(), "");
+}
+
+TEST_F(Refusals, AParameterOfAnotherKindIsInvalid) {
+    const std::string contents[] = {className("C"), kThingName, "<CLASS NAME='C'/>", instance("C"),
+                                    array("")};
+    struct Parameter {
+        std::string operation;
+        std::string name;
+        std::vector<size_t> fitting;  ///< Places in contents.
+    };
+    const Parameter parameters[] = {
+        {"DeleteClass", "ClassName", {0}},     {"GetQualifier", "QualifierName", {0}},
+        {"GetInstance", "InstanceName", {1}},  {"ReferenceNames", "ObjectName", {0, 1}},
+        {"CreateClass", "NewClass", {2}},      {"ModifyInstance", "ModifiedInstance", {3}},
+        {"EnumerateClasses", "LocalOnly", {}}, {"GetClass", "PropertyList", {4}},
+    };
+    for (const Parameter& parameter : parameters) {
+        const auto expect = [&](const std::string& element, bool fits) {
+            const Answer answer = call(parameter.operation, element + iparam("ClassName", className("C")));
+            EXPECT_EQ(answer.attribute("ERROR", "CODE"), fits ? "-" : "4") << element;
+            EXPECT_EQ(takeCalls().empty(), !fits) << element;
+        };
+        for (size_t i = 0; i < std::size(contents); ++i)
+            expect(iparam(parameter.name, contents[i]),
+                   std::count(parameter.fitting.begin(), parameter.fitting.end(), i));
+        for (const std::string& content : {valueElement("7"), array(valueElement("7"))})
+            expect(xmlElement("IPARAMVALUE", "NAME='" + parameter.name + "' PARAMTYPE='uint64'", content),
+                   false);
+    }
+}
+
+TEST_F(Refusals, ARequestThatCannotBeDecodedIsNotHalfServed) {
+    const auto valued = [](const char* type, const char* text) {
+        return instance("C", property(type, valueElement(text)));
+    };
+    std::string manyQualifiers;
+    for (int i = 0; i < 1000; ++i)
+        manyQualifiers += "<QUALIFIER NAME='Q" + std::to_string(i) + "' TYPE='string'/>";
+
+    for (const std::string& content : std::vector<std::string>{
+             "<INSTANCE/>",
+             "<CLASSNAME/>",
+             "<INSTANCENAME/>",
+             "<IPARAMVALUE/>",
+             "<MULTIREQ/>",
+             reference(""),
+             reference("<NAMESPACE/>"),
+             reference(localNamespacePath(std::string(2000, 'n')) + className("C")),
+             instanceName("C", "<KEYBINDING/>"),
+             instanceName("C", "<KEYVALUE>1</KEYVALUE>"),
+             instanceName("C", reference(className("D"))),
+             instanceName("C", key("K", "uint8", "256")),
+             instance("C", "<PROPERTY NAME='P'/>"),
+             instance("C", "<PROPERTY.REFERENCE/>"),
+             instance("C", "<QUALIFIER TYPE='string'/>"),
+             instance("C", "<METHOD NAME='M' TYPE='uint8'/>"),
+             instance("C", property("string", manyQualifiers)),
+             instance("C", embedding("no object")),
+             instance("C", embedding("<INSTANCE CLASSNAME='D'>")),
+             instance("C", embedding(kThingName)),
+             instance("C", embedding(valued("uint8", "-1"))),
+             instance("C", embedding("<!DOCTYPE a [<!ENTITY e 'D'>]><INSTANCE CLASSNAME='&e;'/>")),
+             valued("cimnull", ""),
+             valued("empty", ""),
+             valued("size_single", ""),
+             valued("size_unlimited", ""),
+             valued("uint8", "300"),
+             valued("sint8", "-129"),
+             valued("sint8", "0x80"),
+             valued("uint32", "42abc"),
+             valued("uint64", "18446744073709551616"),
+             valued("sint64", "9223372036854775808"),
+             valued("sint32", "--1"),
+             valued("sint32", "0x"),
+             valued("sint32", "1.0"),
+             valued("real32", "1e39"),
+             valued("real64", "+-1"),
+             valued("real64", "one"),
+             valued("char16", "\xF0\x9F\x98\x80"),
+             nestedReferences(65),
+             nestedInstances(65),
+             repeated("<VALUE.REFERENCE><KEYBINDING NAME='K'>", 200) +
+                 repeated("</KEYBINDING></VALUE.REFERENCE>", 200),
+         }) {
+        const Answer answer =
+            call("CreateInstance", iparam("NewInstance", instance("C")) + iparam("Other", content));
+        EXPECT_THAT(answer.error(), MatchesRegex(kDecodingError)) << content.substr(0, 200);
+        EXPECT_EQ(answer.attribute("IMETHODRESPONSE", "NAME"), "CreateInstance");
+        EXPECT_EQ(answer.attribute("MESSAGE", "ID"), "42");
+    }
+    EXPECT_EQ(call("CreateClass", iparam("NewClass", "<CLASS/>")).error(),
+              "1 common_class_element: NAME attribute is null");
+    EXPECT_EQ(takeCalls(), "");
+}
+
+TEST_F(Refusals, AnErrorBeforeTheCallIsStillAnsweredUnderItsName) {
+    const Answer early = ask(cimMessage(iparam("Early", "") + namedElement("METHODCALL", "Run")));
+    EXPECT_THAT(early.error(), MatchesRegex(kDecodingError));
+    EXPECT_EQ(early.attribute("METHODRESPONSE", "NAME"), "Run");
+
+    const Answer nameless = ask(cimMessage("<IMETHODCALL/>"));
+    EXPECT_THAT(nameless.error(), MatchesRegex(kDecodingError));
+    EXPECT_EQ(nameless.attribute("IMETHODRESPONSE", "NAME"), "Unknown");
+    EXPECT_EQ(nameless.attribute("MESSAGE", "ID"), "42");
+}
+
+TEST_F(Refusals, NestingUpToTheLimitIsServed) {
+    EXPECT_EQ(call("DeleteInstance", iparam("InstanceName", nestedReferences(64))).error(), "");
+    EXPECT_EQ(call("CreateInstance", iparam("NewInstance", nestedInstances(64))).error(), "");
+    const std::string sent = textOf(manager.instance.get());
+
+    const std::string answered = call("GetInstance", iparam("InstanceName", kThingName)).content();
+    EXPECT_EQ(call("CreateInstance", iparam("NewInstance", answered)).error(), "");
+    EXPECT_EQ(textOf(manager.instance.get()), sent);
+}
+
+}  // namespace
+}  // namespace kelvor::test
