@@ -1,0 +1,139 @@
+// The nine entry points about associations: one search, and three kinds of item.
+#include "associations/search.h"
+#include "cursor.h"
+#include "kelvor/handle.h"
+#include "schema/class_reads.h"
+
+using namespace kelvor;
+using namespace kelvor::repo;
+
+namespace {
+
+/// make(id, propertyList, T**) creates an item.
+template <typename T, typename Make>
+Status refsHelper(OZMREPHANDLE* handle, Statistic statistic, const Question& question,
+                  const CIMList* propertyList, OZMENUMERATOR** enumerator, Make make) {
+    *enumerator = nullptr;
+    return serve(handle, statistic, [&] {
+        IDs found;
+        OZM_TRY(searchAssociations(handle, question, found));
+        OwnedList<CIMString> names;
+        OZM_TRY(statusOf(copyNames(propertyList, names)));
+        auto read = [make, names = std::move(names)](const OZMDBID& id, T** item) {
+            return make(id, names.get(), item);
+        };
+        return enumerate(handle, std::move(found), pointersTo<T>(std::move(read)), enumerator,
+                         Rewind::Allowed);
+    });
+}
+
+Status answerWithPaths(OZMREPHANDLE* handle, Statistic statistic, const Question& question,
+                       OZMENUMERATOR** paths) {
+    const auto pathOf = question.level == Level::Class ? classIDToCIMObjectPath : instanceIDToCCIMObjectPath;
+    return refsHelper<CIMObjectPath>(handle, statistic, question, nullptr, paths,
+                                     [handle, pathOf](const OZMDBID& id, CIMList*, CIMObjectPath** path) {
+                                         return pathOf(handle, &id, path);
+                                     });
+}
+
+Status answerWithClasses(OZMREPHANDLE* handle, Statistic statistic, const Question& question, uint32_t flags,
+                         const CIMList* propertyList, OZMENUMERATOR** classes) {
+    return refsHelper<CIMClass>(handle, statistic, question, propertyList, classes,
+                                [handle, flags](const OZMDBID& id, CIMList* names, CIMClass** cimClass) {
+                                    return readClass(handle, id, flags, names, cimClass);
+                                });
+}
+
+/// Even an instance that is stored here comes from its provider.
+OZMERROR fetchInstance(OZMREPHANDLE* handle, const OZMDBID& id, CIMList* propertyList,
+                       CIMInstance** instance) {
+    OwnedPath path;
+    OZM_TRY(instanceIDToCCIMObjectPath(handle, &id, out(path)));
+    const KelvorHandle* objectManager = handle->store->objectManager;
+    if (!objectManager || !objectManager->ozm_GetInstance) return OZMERROR_FAILURE;
+    const OwnedReturnCode result(objectManager->ozm_GetInstance(path.get(), 0, 0, 0, propertyList, instance));
+    return succeeded(result.get()) ? OZMERROR_SUCCESS : OZMERROR_FAILURE;
+}
+
+Status answerWithInstances(OZMREPHANDLE* handle, Statistic statistic, const Question& question,
+                           const CIMList* propertyList, OZMENUMERATOR** instances) {
+    return refsHelper<CIMInstance>(handle, statistic, question, propertyList, instances,
+                                   std::bind_front(fetchInstance, handle));
+}
+
+}  // namespace
+
+uint32_t ozmrepGetAssociatorInstances(OZMREPHANDLE* handle, CIMObjectPath* path, const char16_t* assocClass,
+                                      const char16_t* resultClass, const char16_t* role,
+                                      const char16_t* resultRole, CIMList* propertyList,
+                                      OZMENUMERATOR** instances) {
+    const Question question = {Level::Instance, Wanted::Associators, path, assocClass, resultClass, role,
+                               resultRole};
+    return answerWithInstances(handle, Statistic::AssociatorInstances, question, propertyList, instances);
+}
+
+uint32_t ozmrepGetAssociatorClasses(OZMREPHANDLE* handle, CIMObjectPath* path, const char16_t* assocClass,
+                                    const char16_t* resultClass, const char16_t* role,
+                                    const char16_t* resultRole, uint32_t includeQualifiers,
+                                    uint32_t includeClassOrigin, CIMList* propertyList,
+                                    OZMENUMERATOR** classes) {
+    const Question question = {Level::Class, Wanted::Associators, path, assocClass, resultClass,
+                               role,         resultRole};
+    return answerWithClasses(handle, Statistic::AssociatorClasses, question,
+                             classReadFlags(false, includeQualifiers, includeClassOrigin), propertyList,
+                             classes);
+}
+
+uint32_t ozmrepGetAssociatorInstanceNames(OZMREPHANDLE* handle, CIMObjectPath* path,
+                                          const char16_t* assocClass, const char16_t* resultClass,
+                                          const char16_t* role, const char16_t* resultRole,
+                                          OZMENUMERATOR** paths) {
+    const Question question = {Level::Instance, Wanted::Associators, path, assocClass, resultClass, role,
+                               resultRole};
+    return answerWithPaths(handle, Statistic::AssociatorInstanceNames, question, paths);
+}
+
+uint32_t ozmrepGetAssociatorClassNames(OZMREPHANDLE* handle, CIMObjectPath* path, const char16_t* assocClass,
+                                       const char16_t* resultClass, const char16_t* role,
+                                       const char16_t* resultRole, OZMENUMERATOR** paths) {
+    const Question question = {Level::Class, Wanted::Associators, path, assocClass, resultClass,
+                               role,         resultRole};
+    return answerWithPaths(handle, Statistic::AssociatorClassNames, question, paths);
+}
+
+uint32_t ozmrepGetReferenceClasses(OZMREPHANDLE* handle, CIMObjectPath* path, const char16_t* resultClass,
+                                   const char16_t* role, uint32_t includeQualifiers,
+                                   uint32_t includeClassOrigin, CIMList* propertyList,
+                                   OZMENUMERATOR** classes) {
+    const Question question = {Level::Class, Wanted::References, path, resultClass, nullptr, role};
+    return answerWithClasses(handle, Statistic::ReferenceClasses, question,
+                             classReadFlags(false, includeQualifiers, includeClassOrigin), propertyList,
+                             classes);
+}
+
+uint32_t ozmrepGetReferenceInstances(OZMREPHANDLE* handle, CIMObjectPath* path, const char16_t* resultClass,
+                                     const char16_t* role, CIMList* propertyList, OZMENUMERATOR** instances) {
+    const Question question = {Level::Instance, Wanted::References, path, resultClass, nullptr, role};
+    return answerWithInstances(handle, Statistic::ReferenceInstances, question, propertyList, instances);
+}
+
+uint32_t ozmrepGetReferenceClassNames(OZMREPHANDLE* handle, CIMObjectPath* path, const char16_t* resultClass,
+                                      const char16_t* role, OZMENUMERATOR** paths) {
+    const Question question = {Level::Class, Wanted::References, path, resultClass, nullptr, role};
+    return answerWithPaths(handle, Statistic::ReferenceClassNames, question, paths);
+}
+
+uint32_t ozmrepGetReferenceInstanceNames(OZMREPHANDLE* handle, CIMObjectPath* path,
+                                         const char16_t* resultClass, const char16_t* role,
+                                         OZMENUMERATOR** paths) {
+    const Question question = {Level::Instance, Wanted::References, path, resultClass, nullptr, role};
+    return answerWithPaths(handle, Statistic::ReferenceInstanceNames, question, paths);
+}
+
+uint32_t ozmrepGetAssociationClassNames(OZMREPHANDLE* handle, CIMObjectPath* classPath,
+                                        const char16_t* assocClass, const char16_t* role,
+                                        const char16_t* resultClass, OZMENUMERATOR** paths) {
+    const Question question = {Level::Class, Wanted::AssociationClasses, classPath, assocClass, resultClass,
+                               role};
+    return answerWithPaths(handle, Statistic::AssociatorClassProviders, question, paths);
+}

@@ -1,0 +1,78 @@
+// The one kind of enumerator that the repository hands out. It holds the IDs of what was found, and
+// reads an item when it is asked for. So it keeps the repository's lock, but none on any page.
+#pragma once
+
+#include <cstring>
+
+#include "entry.h"
+
+namespace kelvor::repo {
+
+enum class Rewind { Refused, Allowed };
+
+template <typename ReadItem>
+class Cursor {
+public:
+    Cursor(Lock held, IDs ids, ReadItem readItem, Rewind rewind)
+        : held_(std::move(held)), ids_(std::move(ids)), readItem_(std::move(readItem)), rewind_(rewind) {}
+
+    OZMERROR first() {
+        if (rewind_ == Rewind::Refused) return OZMERROR_NOT_IMPLEMENTED;
+        position_ = 0;
+        return OZMERROR_SUCCESS;
+    }
+
+    OZMERROR next() {
+        if (position_ + 1 == ids_.size()) return OZMERROR_AT_END;
+        ++position_;
+        return OZMERROR_SUCCESS;
+    }
+
+    /// Steps over what has been deleted in the meantime.
+    OZMERROR getItem(void* buffer, uint32_t size) {
+        for (;;) {
+            const OZMERROR read = readItem_(ids_[position_], buffer, size);
+            if (read != OZMERROR_NOT_FOUND) return read;
+            OZM_TRY(next());
+        }
+    }
+
+private:
+    Lock held_;
+    IDs ids_;
+    ReadItem readItem_;
+    Rewind rewind_;
+    size_t position_ = 0;
+};
+
+/// Hands out an enumerator whose items readItem(id, buffer, size) makes, or NULL when there are no IDs.
+template <typename ReadItem>
+Status enumerate(OZMREPHANDLE* handle, IDs ids, ReadItem readItem, OZMENUMERATOR** enumerator,
+                 Rewind rewind = Rewind::Refused) {
+    *enumerator = nullptr;
+    if (ids.empty()) return CIM_ERR_SUCCESS;
+    Lock held = lock(handle);
+    if (!held) return kLockFailed;
+    return statusOf(
+        makeEnumerator(Cursor(std::move(held), std::move(ids), std::move(readItem), rewind), enumerator));
+}
+
+/// The reader for items that are pointers to what make(id, T**) creates.
+template <typename T, typename Make>
+auto pointersTo(Make make) {
+    return [make = std::move(make)](const OZMDBID& id, void* buffer, uint32_t) {
+        T* item = nullptr;
+        OZM_TRY(make(id, &item));
+        std::memcpy(buffer, &item, sizeof(item));
+        return OZMERROR_SUCCESS;
+    };
+}
+
+/// An enumerator's own copy of a property list, as the caller may free the one it gave.
+inline OZMERROR copyNames(const CIMList* names, OwnedList<CIMString>& copy) {
+    if (!names) return OZMERROR_SUCCESS;
+    copy.reset(copyCIMStringList(names));
+    return copy ? OZMERROR_SUCCESS : OZMERROR_OUT_OF_MEMORY;
+}
+
+}  // namespace kelvor::repo

@@ -1,0 +1,110 @@
+#include "schema/parameters.h"
+
+#include "ozmrepository/conversions.h"
+#include "schema/qualifiers.h"
+#include "store/directory.h"
+#include "store/elements.h"
+#include "values/making.h"
+
+namespace kelvor::repo {
+namespace {
+
+using Row = OZMREPPARAMETERROW;
+
+/// What an array of references points to when its own class is not known.
+constexpr char16_t kAnyReferenceClass[] = u"CIM_ManagedElement";
+
+OZMERROR ozmrepintGetParameterByPK(OZMREPHANDLE* handle, const OZMDBID& elementID, Row& row) {
+    return handle->store->parameters.find(Row{elementID}, row);
+}
+
+OZMERROR findReferenceClass(OZMREPHANDLE* handle, const OZMDBID& namespaceID, const CIMProperty* parameter,
+                            OZMDBID& classID) {
+    const OZMERROR found = classIDFromCIMProperty(handle, &namespaceID, parameter, &classID);
+    if (found != OZMERROR_NOT_FOUND || !isCIMValueArray(parameter->value)) return found;
+    return ozmrepintGetClassID(handle, namespaceID, kAnyReferenceClass, classID);
+}
+
+OZMERROR ozmrepintInsertParameter(OZMREPHANDLE* handle, const OZMDBID& namespaceID, const OZMDBID& methodID,
+                                  const CIMProperty* parameter) {
+    if (!parameter->value) return OZMERROR_OBJECT_INVALID;
+    Row row = {.type = parameter->value->type, .referenceClassID = OZMDB_NO_ID};
+    OZM_TRY(
+        ozmrepintInsertElement(handle, ElementType::Parameter, methodID, parameter->name, 0, row.elementID));
+    if (elementTypeOf(row.type) == kTypeReference) {
+        OZM_TRY(ignoringNotFound(findReferenceClass(handle, namespaceID, parameter, row.referenceClassID)));
+    }
+    OZM_TRY(handle->store->parameters.insert(row));
+    return ozmrepintInsertQualifiers(handle, namespaceID, row.elementID, parameter->qualifiers);
+}
+
+OZMERROR repParametersGetReferenceValue(OZMREPHANDLE* handle, const Row& row, CIMValue** value) {
+    OwnedPath path;
+    OZM_TRY(classIDToCIMObjectPath(handle, &row.referenceClassID, out(path)));
+    OwnedString className = copyOf(path->className);
+    if (!className) return OZMERROR_OUT_OF_MEMORY;
+    if (isArrayType(row.type)) path.reset();
+    OZM_TRY(deliverValue(row.type, path, value));
+    setCIMValueReferenceType(*value, className.release());
+    return OZMERROR_SUCCESS;
+}
+
+OZMERROR addParameter(OZMREPHANDLE* handle, const OZMREPELEMENT& element, bool includeQualifiers,
+                      OwnedList<CIMProperty>& parameters) {
+    Row row{};
+    OwnedString name;
+    OwnedList<CIMQualifier> qualifiers;
+    OwnedValue value;
+    OZM_TRY(ozmrepintGetParameterByPK(handle, element.id, row));
+    OZM_TRY(varstringToCCIM(&element.name.string, out(name)));
+    if (includeQualifiers) OZM_TRY(ozmrepintGetQualifierListByElement(handle, element.id, qualifiers));
+    if (elementTypeOf(row.type) == kTypeReference) {
+        OZM_TRY(ignoringNotFound(repParametersGetReferenceValue(handle, row, out(value))));
+    }
+    OwnedProperty parameter;
+    OZM_TRY(deliver(newProperty(name.get(), nullptr, value.get(), row.type, qualifiers.get(),
+                                element.flags & OZMREP_PROPAGATED),
+                    out(parameter), name, value, qualifiers));
+    return addTo(parameters, std::move(parameter));
+}
+
+}  // namespace
+
+OZMERROR ozmrepintInsertReturnType(OZMREPHANDLE* handle, const OZMDBID& methodID, CIMType type) {
+    return handle->store->parameters.insert(
+        {.elementID = methodID, .type = type, .referenceClassID = OZMDB_NO_ID});
+}
+
+OZMERROR ozmrepintGetReturnType(OZMREPHANDLE* handle, const OZMDBID& methodID, CIMType& type) {
+    Row row{};
+    OZM_TRY(ozmrepintGetParameterByPK(handle, methodID, row));
+    type = row.type;
+    return OZMERROR_SUCCESS;
+}
+
+OZMERROR ozmrepintInsertParameters(OZMREPHANDLE* handle, const OZMDBID& namespaceID, const OZMDBID& methodID,
+                                   const CIMList* parameters) {
+    for (const CIMProperty* parameter : elements<CIMProperty>(parameters)) {
+        OZM_TRY(ignoringDuplicate(ozmrepintInsertParameter(handle, namespaceID, methodID, parameter)));
+    }
+    return OZMERROR_SUCCESS;
+}
+
+OZMERROR ozmrepintGetParameters(OZMREPHANDLE* handle, const OZMDBID& methodID, bool includeQualifiers,
+                                OwnedList<CIMProperty>& parameters) {
+    return forEachElement(handle, ElementType::Parameter, methodID, [&](const OZMREPELEMENT& element) {
+        return ignoringNotFound(addParameter(handle, element, includeQualifiers, parameters));
+    });
+}
+
+OZMERROR ozmrepintDeleteParameters(OZMREPHANDLE* handle, const OZMDBID& methodID) {
+    auto& table = handle->store->parameters;
+    OZM_TRY(table.removeAll({methodID}));
+    return ozmrepintDeleteElementsByScopingID(handle, ElementType::Parameter, methodID,
+                                              [&](const OZMDBID& id) {
+                                                  OZM_TRY(ozmrepintDeleteQualifiers(handle, id));
+                                                  return table.removeAll({id});
+                                              });
+}
+
+}  // namespace kelvor::repo

@@ -1,0 +1,65 @@
+#include "schema/providers.h"
+
+#include "entry.h"
+#include "ozmrepository/conversions.h"
+#include "store/elements.h"
+#include "values/making.h"
+
+namespace kelvor::repo {
+namespace {
+
+constexpr std::u16string_view kProvider = u"PROVIDER";
+constexpr size_t kMaxQualifierLength = 63;
+
+OZMERROR ozmrepintInsertProvider(OZMREPHANDLE* handle, const OZMDBID& classID, const char16_t* name) {
+    Held<OZMREPPROVIDERROW> row;
+    row.classID = classID;
+    OZM_TRY(setText(row.name, name));
+    return handle->store->providers.insert(row);
+}
+
+/// That a class has no provider is an answer worth remembering too.
+OZMERROR ozmrepintGetProvider(OZMREPHANDLE* handle, const OZMDBID& classID,
+                              std::optional<std::u16string>& name) {
+    Held<OZMREPPROVIDERROW> row;
+    const OZMERROR found = handle->store->providers.find(OZMREPPROVIDERROW{classID}, row);
+    return found == OZMERROR_SUCCESS ? getWideText(row.name.string, name.emplace()) : ignoringNotFound(found);
+}
+
+}  // namespace
+
+OZMERROR classRegisterProvider(OZMREPHANDLE* handle, const OZMDBID& classID, const CIMClass& cimClass) {
+    const CIMQualifier* qualifier = findByName<CIMQualifier>(cimClass.qualifiers, kProvider);
+    if (!qualifier) return OZMERROR_SUCCESS;
+    const char16_t* name = nullptr;
+    OZM_TRY(pszFromVariant(qualifier->value, &name));
+    if (!name || viewOf(name).size() > kMaxQualifierLength) return OZMERROR_INVALID_PARAMETER;
+    return ozmrepintInsertProvider(handle, classID, name);
+}
+
+OZMERROR repPropertiesInsertProvider(OZMREPHANDLE* handle, const OZMDBID& classID,
+                                     const CIMProperty& property) {
+    const char16_t* name = nullptr;
+    if (equalsIgnoringCase(nameOf(&property), kProvider)) pszFromVariant(property.value, &name);
+    return name ? ignoringDuplicate(ozmrepintInsertProvider(handle, classID, name)) : OZMERROR_SUCCESS;
+}
+
+OZMERROR ozmrepintDeleteProvider(OZMREPHANDLE* handle, const OZMDBID& classID) {
+    return handle->store->providers.removeAll({classID});
+}
+
+}  // namespace kelvor::repo
+
+using namespace kelvor;
+using namespace kelvor::repo;
+
+OZMERROR ozmrepGetClassProvider(OZMREPHANDLE* handle, CIMObjectPath* classPath, CIMString** provider) {
+    return serveWithError(handle, Statistic::GetClassProvider, [&] {
+        OZMDBID classID{};
+        OZM_TRY(classIDFromCIMObjectPath(handle, nullptr, classPath, &classID));
+        const std::optional<std::u16string>* name = nullptr;
+        OZM_TRY(recall(handle->store->memo.providers, numberOf(classID), name,
+                       std::bind_front(ozmrepintGetProvider, handle, classID)));
+        return *name ? deliver(newString(**name), provider) : OZMERROR_NOT_FOUND;
+    });
+}

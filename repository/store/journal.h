@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "ozmlib/errors.h"
+
+namespace kelvor::repo {
+
+/// What the running entry point has changed in the tables, so that it can be taken back when a later
+/// step fails. It lies in memory only: against a crash there is the database's backup.
+class Journal {
+public:
+    using Undo = std::function<OZMERROR()>;
+    using Finish = std::function<void()>;
+
+    bool empty() const { return steps_.empty() && reversible_; }
+
+    /// Notes a change that has been made. finish, if given, runs once the change is there to stay.
+    template <typename UndoAction>
+    void record(UndoAction undo, Finish finish = {}) {
+        const bool wasReversible = std::exchange(reversible_, false);  // In case memory runs out here.
+        steps_.push_back({std::move(undo), std::move(finish)});
+        reversible_ = wasReversible;
+    }
+
+    void recordIrreversible() { reversible_ = false; }
+
+    void commit() {
+        for (const Step& step : steps_) {
+            if (step.finish) step.finish();
+        }
+        clear();
+    }
+
+    /// False when the tables are not as they were.
+    bool rollBack() {
+        bool restored = reversible_;
+        for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
+            if (step->undo() != OZMERROR_SUCCESS) restored = false;
+        }
+        clear();
+        return restored;
+    }
+
+private:
+    struct Step {
+        Undo undo;
+        Finish finish;
+    };
+
+    void clear() {
+        steps_.clear();
+        reversible_ = true;
+    }
+
+    std::vector<Step> steps_;
+    bool reversible_ = true;
+};
+
+}  // namespace kelvor::repo

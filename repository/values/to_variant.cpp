@@ -1,0 +1,106 @@
+// From CIM values to variants and var-strings.
+#include "ozmrepository/serialization.h"
+#include "values/fields.h"
+#include "values/making.h"
+#include "values/variants.h"
+
+namespace kelvor::repo {
+namespace {
+
+/// NULL for a null or empty string.
+const char16_t* textIn(const CIMValue& value) {
+    return viewOf(value.data.string).empty() ? nullptr : value.data.string->buffer;
+}
+
+OZMERROR convSerializeObjectPath(const CIMValue& value, OZMSERIALIZER* serializer) {
+    if (value.data.reference) return serializeCIMObjectPath(value.data.reference, serializer);
+    const CIMObjectPath declared = {.className = value.referenceClass};
+    OZM_TRY(serializeCIMObjectPath(&declared, serializer));
+    return writeWord(1, serializer);
+}
+
+OZMERROR writeElement(CIMType type, const CIMValue& element, OZMSERIALIZER* serializer) {
+    if (type == kTypeChar16 || type == kTypeReference) return OZMERROR_NOT_IMPLEMENTED;
+    if (!element.isNull && element.type != type) return OZMERROR_TYPE_MISMATCH;
+
+    if (const FixedType* fixed = fixedTypeOf(type)) {
+        return ozmSerializerInsert(serializer, numberIn(element), fixed->width);
+    }
+    if (type == kTypeDateTime) {
+        return ozmSerializerInsert(serializer, element.isNull ? nullptr : element.data.dateTime,
+                                   sizeof(CIMDateTime));
+    }
+    const std::u16string_view text = viewOf(element.isNull ? nullptr : element.data.string);
+    return ozmSerializerInsert(serializer, text.data(),
+                               text.empty() ? 0 : (text.size() + 1) * sizeof(char16_t));
+}
+
+OZMERROR convSerializeValueList(const CIMValue& array, OZMSERIALIZER* serializer) {
+    OZM_TRY(writeWord(getLength(array.data.array), serializer));
+    for (const CIMValue* element : elements<CIMValue>(array.data.array)) {
+        OZM_TRY(writeElement(elementTypeOf(array.type), *element, serializer));
+    }
+    return OZMERROR_SUCCESS;
+}
+
+OZMERROR setBinary(OZMDBVariant* variant, const CIMValue& value,
+                   OZMERROR (*write)(const CIMValue&, OZMSERIALIZER*)) {
+    OwnedSerializer serializer;
+    OZM_TRY(ozmSerializerCreate(out(serializer)));
+    OZM_TRY(writeWord(value.type, serializer.get()));
+    OZM_TRY(write(value, serializer.get()));
+    const void* block = nullptr;
+    uint32_t size = 0;
+    OZM_TRY(ozmSerializerGetData(serializer.get(), &block, &size));
+    return ozmdbVariantSetBinary(variant, OZMDB_VARIANT_BINARY, block, size);
+}
+
+}  // namespace
+
+bool isAbsentObject(const CIMValue* value) {
+    if (!value || (elementTypeOf(value->type) != kTypeObject && elementTypeOf(value->type) != kTypeClass)) {
+        return false;
+    }
+    return isArrayType(value->type) ? elements<CIMValue>(value->data.array).empty() : value->isNull;
+}
+
+OZMERROR setPropertyValue(OZMDBVariantField<32>& field, const CIMValue* value) {
+    if (!isAbsentObject(value)) return setValue(field, value);
+    const CIMValue carrier = {.type = isArrayType(value->type) ? arrayOf(kTypeString) : kTypeString,
+                              .isNull = 1};
+    return setValue(field, &carrier);
+}
+
+}  // namespace kelvor::repo
+
+using namespace kelvor;
+using namespace kelvor::repo;
+
+OZMERROR variantFromCCIM(OZMREPHANDLE*, const void*, const CIMValue* value, OZMDBVariant* variant) {
+    if (!value) return OZMERROR_FAILURE;
+    const CIMType type = value->type;
+    if (const FixedType* fixed = fixedTypeOf(type)) {
+        return ozmdbVariantSetPrimitive(variant, fixed->variantCode, numberIn(*value));
+    }
+    if (type == kTypeString) return ozmdbVariantSetString(variant, OZMDB_VARIANT_UTF8_STRING, textIn(*value));
+    if (type == kTypeDateTime) {
+        return ozmdbVariantSet(variant, OZMDB_VARIANT_SIZED_WIDE_STRING, value->data.dateTime,
+                               value->isNull ? 0 : sizeof(CIMDateTime));
+    }
+    if (type == kTypeReference) return setBinary(variant, *value, convSerializeObjectPath);
+    if (isArrayType(type) && type <= arrayOf(kTypeReference)) {
+        return setBinary(variant, *value, convSerializeValueList);
+    }
+    return type >= kTypeInvalid && type <= kTypeEmpty ? OZMERROR_NOT_IMPLEMENTED : OZMERROR_TYPE_MISMATCH;
+}
+
+OZMERROR varstringFromCCIM(const CIMString* string, OZMDBVarString* stored) {
+    return hasText(string) ? ozmdbVarStringSet(stored, string->buffer) : OZMERROR_OBJECT_INVALID;
+}
+
+OZMERROR pszFromVariant(const CIMValue* value, const char16_t** text) {
+    if (!value) return OZMERROR_FAILURE;
+    if (value->type != kTypeString) return OZMERROR_TYPE_MISMATCH;
+    *text = textIn(*value);
+    return OZMERROR_SUCCESS;
+}
