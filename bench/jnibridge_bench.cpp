@@ -40,7 +40,8 @@ void enumerate(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(enumerate)->Arg(1000)->Arg(100'000)->MinWarmUpTime(0.5)->MinTime(2)->UseRealTime()->Unit(
+// The time of the whole process, since Java collects on a thread of its own.
+BENCHMARK(enumerate)->Arg(1000)->Arg(100'000)->MinTime(2)->Repetitions(3)->MeasureProcessCPUTime()->Unit(
     benchmark::kMillisecond);
 const Ratio kEnumerate("JNI bridge: an instance among 100,000 against one among 1,000", "enumerate/100000",
                        "enumerate/1000", atMost(2));

@@ -13,8 +13,8 @@ public final class CMPIObject {
     private String host;
     private String nameSpace;
     private String name;
-    private NamedValues keys = new NamedValues();
-    private NamedValues properties = new NamedValues();
+    private NamedValues keys = NamedValues.NONE;
+    private NamedValues properties = NamedValues.NONE;
     private List<String> filter;
 
     public CMPIObject(boolean isObjectPath) {
@@ -28,7 +28,7 @@ public final class CMPIObject {
             host = source.host;
             nameSpace = source.nameSpace;
             name = source.name;
-            keys = source.keys.copy();
+            keys = source.keys;
         }
     }
 
@@ -36,10 +36,10 @@ public final class CMPIObject {
         return isPath;
     }
 
-    /** A deep copy. */
+    /** A change to the one never shows in the other. */
     public synchronized CMPIObject copyObject() {
         CMPIObject copy = new CMPIObject(isPath, this);
-        copy.properties = properties.copy();
+        copy.properties = properties;
         copy.filter = filter;
         return copy;
     }
@@ -100,7 +100,7 @@ public final class CMPIObject {
     /** Adds or replaces a key; null is ignored. */
     public synchronized void addKey(CMPIValue key) {
         if (key != null)
-            keys.put(key);
+            keys = keys.with(key);
     }
 
     // The properties of a path are its keys.
@@ -121,11 +121,12 @@ public final class CMPIObject {
     public synchronized void addProperty(CMPIValue property) {
         if (property == null)
             return;
-        boolean isKey = keys.has(property.getName());
+        boolean isKey = isPath || keys.has(property.getName());
+        boolean passes = isKey || filter == null || filter.stream().anyMatch(property::isNamed);
         if (isKey)
-            keys.put(property);
-        if (isKey || filter == null || filter.stream().anyMatch(property::isNamed))
-            members().put(property);
+            keys = keys.with(property);
+        if (passes && !isPath)
+            properties = properties.with(property);
     }
 
     /** From now on addProperty takes only keys and properties of these names; null lets all pass. */

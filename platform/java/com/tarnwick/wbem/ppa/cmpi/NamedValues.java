@@ -1,62 +1,62 @@
 package com.tarnwick.wbem.ppa.cmpi;
 
-import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.stream.Collectors;
 import javax.wbem.WBEMException;
 
-/** The keys or the properties of an object, in the order in which they came. Names match in any case. */
+/**
+ * The keys or the properties of an object, in the order in which they came. Names match in any case. It
+ * never changes, and takes and gives only copies, so the copies of an object share it.
+ */
 final class NamedValues {
-    private final ArrayList<CMPIValue> values = new ArrayList<>();
+    static final NamedValues NONE = new NamedValues(new CMPIValue[0]);
+
+    private final CMPIValue[] values;
+
+    private NamedValues(CMPIValue[] values) {
+        this.values = values;
+    }
 
     int size() {
-        return values.size();
+        return values.length;
     }
 
     boolean has(String name) {
-        return indexOf(name) >= 0;
+        return indexOf(name) < size();
     }
 
     CMPIValue get(String name) throws WBEMException {
         int index = indexOf(name);
-        if (index < 0)
+        if (index == size())
             throw new WBEMException(WBEMException.CIM_ERR_NO_SUCH_PROPERTY, "No property " + name);
-        return values.get(index);
+        return get(index);
     }
 
     CMPIValue get(int index) throws WBEMException {
         if (index < 0 || index >= size())
             throw new WBEMException(WBEMException.CIM_ERR_NO_SUCH_PROPERTY, "No property at " + index);
-        return values.get(index);
+        return values[index].copy();
     }
 
-    /** Adds the value, or replaces the one of its name. */
-    void put(CMPIValue value) {
+    /** The same with the value at the end, or in place of the one of its name. */
+    NamedValues with(CMPIValue value) {
         if (value.getName() == null)
             throw new IllegalArgumentException("A key or property needs a name");
         int index = indexOf(value.getName());
-        if (index < 0) {
-            values.add(value);
-        } else {
-            values.set(index, value);
-        }
+        CMPIValue[] changed = Arrays.copyOf(values, Math.max(size(), index + 1));
+        changed[index] = value.copy();
+        return new NamedValues(changed);
     }
 
-    NamedValues copy() {
-        NamedValues copy = new NamedValues();
-        for (CMPIValue value : values) copy.values.add(value.copy());
-        return copy;
-    }
-
+    /** The size when there is no such name. */
     private int indexOf(String name) {
-        for (int index = 0; index < size(); ++index) {
-            if (values.get(index).isNamed(name))
-                return index;
-        }
-        return -1;
+        int index = 0;
+        while (index < size() && !values[index].isNamed(name)) ++index;
+        return index;
     }
 
     @Override
     public String toString() {
-        return values.stream().map(CMPIValue::toString).collect(Collectors.joining(","));
+        return Arrays.stream(values).map(CMPIValue::toString).collect(Collectors.joining(","));
     }
 }
