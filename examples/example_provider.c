@@ -73,11 +73,12 @@ static bool isGiven(const CMPIInstance* instance, const char** properties, const
     return status.rc == CMPI_RC_OK && isListed(properties, name);
 }
 
-// Changes all that the instance gives and the list names, or nothing.
+// Changes all that the instance gives and the list names, or nothing. A key never changes.
 static bool readDevice(const CMPIInstance* instance, const char** properties, Device* device) {
     Device changed = *device;
     CMPIData data;
     bool fits = true;
+    if (isGiven(instance, properties, "Name", &data)) fits &= strcmp(stringIn(data), device->name) == 0;
     if (isGiven(instance, properties, "Model", &data)) fits &= readText(data, changed.model);
     if (isGiven(instance, properties, "Watts", &data)) fits &= readNumber(data, &changed.watts);
     if (isGiven(instance, properties, "Enabled", &data)) fits &= readBoolean(data, &changed.enabled);

@@ -129,8 +129,6 @@ TEST_F(Loading, TerminateCleansUpEveryMIOnceAndLeavesABrokerThatRefuses) {
 }
 
 TEST_F(Loading, TheTableHoldsTheExports) {
-    PPAFT table{};
-    ASSERT_EQ(ppa_initialize(&table, &kelvor, nullptr), 1);
     EXPECT_EQ(table.ppa_isReady(), 1);
     EXPECT_EQ(table.ppa_getVersion(), 100);
     EXPECT_EQ(show(table.ppa_getVendor()), "Tarnwick, Inc");

@@ -73,6 +73,17 @@ void* factory(const char* kind, const CMPIBroker* broker, const CMPIContext* con
     return byKind[kind];
 }
 
+/// It stays valid, as libraries stay mapped.
+template <typename T>
+T* exported(const char* library, const char* name) {
+    OwnedModule module;
+    T* symbol = nullptr;
+    ozmModuleLoadA(library, 0, out(module));
+    if (!module || bindSymbol(module.get(), name, symbol) != OZMERROR_SUCCESS)
+        throw std::runtime_error(std::string("cannot find ") + name);
+    return symbol;
+}
+
 template <typename T>
 std::string showWith(ReturnCode* (*asString)(const T*, CIMString**), const T* record) {
     CIMString* text = nullptr;
@@ -114,15 +125,9 @@ ScriptedProvider::ScriptedProvider()
                       SLOT("enableIndications"),
                       SLOT("disableIndications")} {
     current = this;
-    OwnedModule library;
-    decltype(&factory)* hook = nullptr;
-    PPAFT table{};
-    if (ozmModuleLoadA("TestProvider", 0, out(library)) != OZMERROR_SUCCESS)
-        throw std::runtime_error("no TestProvider");
-    if (bindSymbol(library.get(), "testFactory", hook) != OZMERROR_SUCCESS ||
-        !ppa_initialize(&table, &kelvor, nullptr))
-        throw std::runtime_error("cannot set up the adapter");
-    *hook = factory;
+    *exported<decltype(&factory)>("TestProvider", "testFactory") = factory;
+    // By name, as the module behind RunningKelvor has a ppa_initialize too.
+    exported<decltype(ppa_initialize)>("cmpihost", "ppa_initialize")(&table, &kelvor, nullptr);
 }
 
 ScriptedProvider::~ScriptedProvider() {

@@ -45,6 +45,7 @@ public:
     /// Sees each factory's answer, and may change it.
     std::function<void(const std::string& kind, void*& mi, CMPIStatus* status)> onFactory;
 
+    PPAFT table{};
     KelvorHandle kelvor{};
     const CMPIBroker* broker = nullptr;  ///< These three are set by the first factory that runs.
     const CMPIContext* factoryContext = nullptr;
