@@ -6,11 +6,20 @@
 #include "support/in_process_adapters.h"
 
 namespace kelvor::test {
+namespace {
 
 std::string inProcessSettings() {
     const std::string adapters = "Library = " + testModule("in_process_adapters") + "\n";
     return "[Repository]\nLibrary = ozmrepository\nMemory = 16000000\n[Internal]\n" + adapters + "[HTTP]\n" +
            adapters;
+}
+
+}  // namespace
+
+std::string messageLog() {
+    std::string text = readFile("omtrace.log.0");
+    std::erase(text, '\0');
+    return text;
 }
 
 RunningKelvor::RunningKelvor(const Options& options) {

@@ -53,7 +53,7 @@ private:
     KelvorHandle* handle_ = nullptr;
 };
 
-/// The lines of a settings file for such a run.
-std::string inProcessSettings();
+/// The first file of the message log in the working directory, as far as it is ASCII.
+std::string messageLog();
 
 }  // namespace kelvor::test

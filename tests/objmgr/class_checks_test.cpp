@@ -1,0 +1,124 @@
+// Which classes CreateClass lets into the repository.
+
+#include "schema_fixture.h"
+#include "support/child_process.h"
+
+namespace kelvor::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+void createBase(const SchemaServer& server) {
+    CIMValue* states = newCIMValue(arrayOf(kTypeString), listOf({textValue("On"), textValue("Off")}));
+    server.createAll({
+        classOf("Element", nullptr, {flag("Abstract", true), qualifier("Description", textValue("Anything"))},
+                {declared("Id", {flag("Key", true)}), declared("State", {qualifier("Values", states)})},
+                {method("Attach", {}, {reference("To", "ELEMENT", {flag("In", true)})}), method("Reset")}),
+        classOf("Link", "", {flag("Association", true)},
+                {reference("From", "Element", {flag("Key", true)}),
+                 reference("To", "Element", {flag("Key", true)})}),
+    });
+}
+
+TEST(ClassChecks, ASchemaOfTheUsualShapeIsAcceptedAndOutlivesARestart) {
+    const TempDir folder;
+    ASSERT_EQ(
+        inChildProcess([&] {
+            const SchemaServer server({.folder = folder.path()});
+            createBase(server);
+            server.createAll({
+                classOf("Fan", "Element", {qualifier("Description", textValue("Blows"))},
+                        {declared("Id", {qualifier("Override", textValue("Id")), flag("Key", true)}),
+                         declared("Mode", {qualifier("Values", newCIMValueNULL(kTypeString))})},
+                        {method("Reset", {qualifier("Override", textValue("Reset"))})}),
+                classOf("Room"),
+                classOf("FanLink", "Link", {flag("Association", true)},
+                        {reference("From", "Fan", {qualifier("Override", textValue("From"))})}),
+                classOf("Cools", nullptr, {flag("Association", true)},
+                        {reference("Fan", "Fan"),
+                         declared("Room", {}, newCIMValue(kTypeReference, classPath("Room", nullptr)))}),
+            });
+        }),
+        0);
+
+    const RunningKelvor server({.folder = folder.path()});
+    CIMClass* link = nullptr;
+    ASSERT_OK(server->ozm_GetClass(classPath("FanLink"), 0, 1, 0, nullptr, &link));
+    Names ends;
+    for (const CIMProperty* end : elements<CIMProperty>(link->properties)) {
+        EXPECT_TRUE(end->value->isNull);
+        ends.push_back(narrow(nameOf(end)) + ":" + shown(end->value->referenceClass));
+    }
+    EXPECT_THAT(ends, UnorderedElementsAre("From:Fan", "To:Element"));
+
+    CIMClass* fan = nullptr;
+    ASSERT_OK(server->ozm_GetClass(classPath("Fan"), /*localOnly=*/1, 1, 0, nullptr, &fan));
+    EXPECT_THAT(namesOf<CIMProperty>(fan->properties), ElementsAre("Id", "Mode"))
+        << "the merge is not stored";
+
+    CIMList* found = nullptr;
+    ASSERT_OK(server->ozm_References(classPath("Fan"), string(""), string("From"), 0, 0, nullptr, &found));
+    EXPECT_THAT(namesOf<CIMClass>(found), UnorderedElementsAre("Link", "FanLink"));
+    ASSERT_OK(server->ozm_ReferenceNames(classPath("Fan"), string("Cools"), nullptr, &found));
+    EXPECT_THAT(namesOf<CIMObjectPath>(found), ElementsAre("Cools"));
+    ASSERT_OK(server->ozm_Associators(classPath("Room"), nullptr, nullptr, nullptr, string("Fan"), 0, 0,
+                                      nullptr, &found));
+    EXPECT_THAT(namesOf<CIMClass>(found), ElementsAre("Fan"));
+    ASSERT_OK(server->ozm_AssociatorNames(classPath("Fan"), string("Cools"), string("Room"), string("Fan"),
+                                          nullptr, &found));
+    EXPECT_THAT(namesOf<CIMObjectPath>(found), ElementsAre("Room"));
+}
+
+TEST(ClassChecks, ARefusedClassGetsItsReasonAndIsNotStored) {
+    const SchemaServer server;
+    createBase(server);
+    server.declare("Both", kTypeBoolean, kInherited | kFlavorDisableOverride, kScopeMask);
+    server.declare("Neither", kTypeBoolean, kFlavorEnableOverride, kScopeMask);
+    CIMClass* homeless = classOf("New");
+    setClassNameSpace(homeless, nullptr);
+    const auto pointingTo = [](CIMObjectPath* path) {
+        return classOf("New", nullptr, {}, {declared("R", {}, newCIMValue(kTypeReference, path))});
+    };
+
+    const std::pair<CIMClass*, const char*> cases[] = {
+        {homeless, "4 Class New does not contain a namespece."},
+        {classOf("New", "Absent"), R"(10 Repository getClass against class '\root/test:Absent'failed)"},
+        {classOf("New", nullptr, {flag("Odd%s", true)}),
+         "1 Could not get qualifierType:  Odd%s  in namespace root/test."},
+        {classOf("New", nullptr, {flag("description", true)}),
+         "1 QualifierType data type does not match for qualifier Description."},
+        {classOf("New", nullptr, {}, {declared("P", {qualifier("Values", textValue("not an array"))})}),
+         "1 QualifierType data type does not match for qualifier Values."},
+        {classOf("New", nullptr, {flag("Key", true)}),
+         "1 QualifierType scope does not match for qualifier Key."},
+        {classOf("New", nullptr, {}, {}, {method("M", {flag("In", true)}, {})}),
+         "1 QualifierType scope does not match for qualifier In."},
+        {classOf("New", nullptr, {}, {}, {method("M", {}, {declared("P", {flag("Key", true)})})}),
+         "1 QualifierType scope does not match for qualifier Key."},
+        {classOf("New", nullptr, {flag("Both", true)}),
+         "1 Qualifier Both: Illegal Flavors: EnableOverride, DisableOverride both True"},
+        {classOf("New", nullptr, {flag("Neither", true)}),
+         "1 Qualifier Neither: Illegal Flavors:Restricted, ToSubClass both False"},
+        {classOf("New", "Element", {}, {declared("ID", {flag("Key", false)})}),
+         "1 Failed to add inherited properties."},
+        {classOf("New", "Link", {flag("Association", false)}), "1 Failed to add inherited class qualifiers"},
+        {classOf("New", "Element", {}, {}, {method("Reset")}), "1 Failed to add inherited methods"},
+        {classOf("New", nullptr, {}, {reference("R", "Absent")}),
+         "1 Referenced class 'Absent' does not exist"},
+        {classOf("New", nullptr, {}, {}, {method("M", {}, {reference("R", "Absent")})}),
+         "1 Referenced class 'Absent' does not exist"},
+        {classOf("New", nullptr, {}, {reference("R", nullptr)}), "4 R property is NULL"},
+        {pointingTo(classPath(nullptr)), "1 Reference class is NULL"},
+        {pointingTo(classPath("New", "elsewhere")), "1 Referenced class 'New' does not exist"},
+        {classOf("ELEMENT"), "11"},
+    };
+    for (const auto& [refused, reason] : cases) EXPECT_EQ(outcome(server.create(refused)), reason);
+
+    CIMList* stored = nullptr;
+    ASSERT_OK(server->ozm_EnumClassNames(classPath(nullptr), 1, &stored));
+    EXPECT_THAT(namesOf<CIMObjectPath>(stored), ElementsAre("Element", "Link"));
+}
+
+}  // namespace
+}  // namespace kelvor::test
