@@ -1,0 +1,79 @@
+// The protocol adapter for CIM-XML over HTTP: its settings, and the entries of the adapter framework.
+#include <cstdio>
+#include <optional>
+
+#include "cimapi.h"
+#include "kelvor.h"
+#include "listening_socket.h"
+#include "platform/adapters.h"
+#include "platform/settings.h"
+#include "server.h"
+
+namespace kelvor::http {
+namespace {
+
+constexpr char kLoopback[] = "127.0.0.1";
+constexpr char kDefaultPort[] = "5988";
+constexpr uint32_t kDefaultIdleSeconds = 60;
+
+struct Settings {
+    std::string address = kLoopback;
+    std::string port;
+    uint32_t idleSeconds = kDefaultIdleSeconds;
+};
+
+KelvorHandle* operations;
+Settings settings;
+std::optional<Server> server;
+
+std::optional<Settings> readSettings() {
+    const char* file = ozm_GetIniFile();
+    const auto address = readSetting(file, "HTTP", "Address", kLoopback);
+    const auto port = readSetting(file, "HTTP", "Port", kDefaultPort);
+    if (!address || !port) return std::nullopt;
+    return Settings{*address, *port, GetIniUInt("HTTP", "Timeout", kDefaultIdleSeconds, file)};
+}
+
+/// Build mode accepts everyone, so the address stays that of the loopback interface.
+std::optional<Settings> buildModeSettings(const CIMInstance& adapter) {
+    const auto* port = findByName<CIMProperty>(adapter.properties, u"PortNumber");
+    if (!port || !port->value || port->value->type != kTypeUint32) {
+        ozmError(u"the HTTP adapter was given no port\n");
+        return std::nullopt;
+    }
+    return Settings{.port = std::to_string(port->value->data.uint32)};
+}
+
+int startListening() {
+    return guardedOr(0, [] {
+        std::optional<ListeningSocket> socket = listenOn(settings.address, settings.port);
+        if (!socket) return 0;
+        if (!server.emplace(*operations).start(std::move(socket->descriptor), settings.idleSeconds)) {
+            ozmError(u"cannot start the HTTP server on %S\n", socket->endpoint.c_str());
+            return 0;
+        }
+        std::printf("listening on http://%s\n", socket->endpoint.c_str());
+        std::fflush(stdout);
+        return 1;
+    });
+}
+
+void stopListening() {
+    server->stop();
+}
+
+}  // namespace
+}  // namespace kelvor::http
+
+int cpa_initialize(CPAFT* table, KelvorHandle* kelvor, CIMInstance* buildAdapter) {
+    using namespace kelvor::http;
+    return kelvor::guardedOr(0, [&] {
+        const std::optional<Settings> chosen =
+            buildAdapter ? buildModeSettings(*buildAdapter) : readSettings();
+        if (!chosen) return 0;
+        operations = kelvor;
+        settings = *chosen;
+        *table = {.cpa_start = startListening, .cpa_stop = stopListening};
+        return 1;
+    });
+}

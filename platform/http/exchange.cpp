@@ -1,0 +1,124 @@
+#include "exchange.h"
+
+#include <cstdlib>
+
+#include "OZMcimxml.h"
+#include "ozmlib/guards.h"
+#include "ozmlib/text.h"
+
+namespace kelvor::http {
+namespace {
+
+constexpr size_t kMaxBodySize = size_t{32} << 20;
+constexpr std::string_view kLineEnd = "\r\n";
+
+using Response = Owned<MHD_Response, MHD_destroy_response>;
+
+bool addHeader(const Response& response, const char* name, const char* value) {
+    return MHD_add_response_header(response.get(), name, value) == MHD_YES;
+}
+
+Response makeResponse(std::string_view body, const char* contentType) {
+    Response response(
+        MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY));
+    if (response && !addHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, contentType)) response.reset();
+    return response;
+}
+
+/// Takes the text up to a separator, or all of it, and drops the separator.
+std::string_view takeUntil(std::string_view& text, std::string_view separator) {
+    const std::string_view taken = text.substr(0, text.find(separator));
+    text.remove_prefix(std::min(taken.size() + separator.size(), text.size()));
+    return taken;
+}
+
+}  // namespace
+
+MHD_Result Exchange::admit(std::string_view method) {
+    // A client that tries M-POST repeats the request with POST after a 501.
+    if (method == "M-POST") return refuse(MHD_HTTP_NOT_IMPLEMENTED, "Use POST.");
+    if (method != MHD_HTTP_METHOD_POST) {
+        return refuse(MHD_HTTP_METHOD_NOT_ALLOWED, "Use POST.", MHD_HTTP_HEADER_ALLOW, MHD_HTTP_METHOD_POST);
+    }
+    if (!isCimRequest()) {
+        return refuse(MHD_HTTP_BAD_REQUEST,
+                      "Send the header \"CIMOperation: MethodCall\" or \"CIMExport: MethodRequest\".",
+                      "CIMError", "unsupported-operation");
+    }
+
+    std::optional<Login> login = authenticate(*operations_.security, header(MHD_HTTP_HEADER_AUTHORIZATION),
+                                              header("CIMRoleAuthorization"));
+    if (!login) {
+        return refuse(MHD_HTTP_UNAUTHORIZED, "The login was refused.", MHD_HTTP_HEADER_WWW_AUTHENTICATE,
+                      "Basic realm=\"Kelvor\"");
+    }
+    login_ = std::move(*login);
+
+    const char* declaredSize = header(MHD_HTTP_HEADER_CONTENT_LENGTH);
+    return declaredSize && std::strtoull(declaredSize, nullptr, 10) > kMaxBodySize ? refuseOversized()
+                                                                                   : MHD_YES;
+}
+
+MHD_Result Exchange::receive(std::string_view bodyPart) {
+    received_ += bodyPart.size();
+    if (received_ <= kMaxBodySize) body_ += bodyPart;
+    // The library sends no answer in the middle of a body, so the surplus of a chunked one is read
+    // and dropped; but not without end.
+    return received_ <= 4 * kMaxBodySize ? MHD_YES : MHD_NO;
+}
+
+MHD_Result Exchange::answer() {
+    if (received_ > kMaxBodySize) return refuseOversized();
+    if (body_.find('\0') != std::string::npos) {
+        return refuse(MHD_HTTP_BAD_REQUEST, "The body holds a NUL byte.", "CIMError",
+                      "request-not-well-formed");
+    }
+
+    operations_.ozm_setUserName(textOrNull(login_.user));
+    operations_.ozm_setRoleName(textOrNull(login_.role));
+    const ScopeGuard forgetLogin([&] {
+        operations_.ozm_setUserName(nullptr);
+        operations_.ozm_setRoleName(nullptr);
+    });
+
+    // The record stays on this stack, where the collector sees it; the library gets a copy.
+    const Owned<PoolString, CIMXML_releaseMessageHandler> record(
+        CIMXML_RequestMessage_Handler(body_.c_str(), nullptr, &operations_));
+    const char* text = record ? CIMXML_getResponseFromMessageHandler(record.get()) : nullptr;
+    return text ? sendCodecAnswer(text)
+                : refuse(MHD_HTTP_INTERNAL_SERVER_ERROR, "The server is out of memory.");
+}
+
+MHD_Result Exchange::refuse(unsigned status, std::string_view reason, const char* headerName,
+                            const char* headerValue) {
+    const Response response = makeResponse(std::string(reason) + '\n', "text/plain");
+    if (!response || (headerName && !addHeader(response, headerName, headerValue))) return MHD_NO;
+    return MHD_queue_response(connection_, status, response.get());
+}
+
+const char* Exchange::header(const char* name) const {
+    return MHD_lookup_connection_value(connection_, MHD_HEADER_KIND, name);
+}
+
+bool Exchange::isCimRequest() const {
+    return equalsIgnoringCase(viewOf(header("CIMOperation")), "MethodCall") ||
+           equalsIgnoringCase(viewOf(header("CIMExport")), "MethodRequest");
+}
+
+MHD_Result Exchange::refuseOversized() {
+    return refuse(MHD_HTTP_CONTENT_TOO_LARGE, "The body is larger than 32 MiB.");
+}
+
+MHD_Result Exchange::sendCodecAnswer(std::string_view text) {
+    std::string_view headerLines = takeUntil(text, "\r\n\r\n");
+    const Response response = makeResponse(text, "application/xml; charset=\"utf-8\"");
+    if (!response) return MHD_NO;
+    while (!headerLines.empty()) {
+        std::string_view line = takeUntil(headerLines, kLineEnd);
+        const std::string name(takeUntil(line, ": "));
+        if (!addHeader(response, name.c_str(), std::string(line).c_str())) return MHD_NO;
+    }
+    return MHD_queue_response(connection_, MHD_HTTP_OK, response.get());
+}
+
+}  // namespace kelvor::http

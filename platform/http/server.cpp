@@ -1,0 +1,90 @@
+#include "server.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "exchange.h"
+#include "ozmlib.h"
+
+namespace kelvor::http {
+namespace {
+
+/// Leaves descriptors for the database, the logs and the providers, however many clients come.
+unsigned connectionLimit() {
+    constexpr rlim_t kMostConnections = 4096;
+    rlimit descriptors{};
+    getrlimit(RLIMIT_NOFILE, &descriptors);
+    return static_cast<unsigned>(std::min(kMostConnections, descriptors.rlim_cur / 8 * 7));
+}
+
+}  // namespace
+
+struct Server::Request {
+    Exchange exchange;
+    bool ran = false;
+};
+
+bool Server::start(Descriptor listening, uint32_t idleSeconds) {
+    constexpr unsigned kFlags = MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_ITC;
+    // clang-format off
+    daemon_ = MHD_start_daemon(kFlags, 0, nullptr, nullptr, onRequest, this,
+                               MHD_OPTION_LISTEN_SOCKET, listening.release(),
+                               MHD_OPTION_NOTIFY_COMPLETED, onCompleted, this,
+                               MHD_OPTION_CONNECTION_LIMIT, connectionLimit(),
+                               MHD_OPTION_CONNECTION_TIMEOUT, unsigned{idleSeconds},
+                               MHD_OPTION_END);
+    // clang-format on
+    return daemon_ != nullptr;
+}
+
+void Server::stop() {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kTimeToSend = std::chrono::seconds(2);
+
+    stopping_ = true;
+    const Descriptor listening(MHD_quiesce_daemon(daemon_));
+    shutdown(listening.get(), SHUT_RDWR);  // Refuses new clients now; it may be closed only later.
+
+    while (running_ > 0) ozmSleepMilliseconds(1);
+    const Clock::time_point deadline = Clock::now() + kTimeToSend;
+    while (unanswered_ > 0 && Clock::now() < deadline) ozmSleepMilliseconds(1);
+    MHD_stop_daemon(std::exchange(daemon_, nullptr));
+}
+
+// Called once with the head of a request, then with each part of its body, and last with nothing.
+MHD_Result Server::onRequest(void* self, MHD_Connection* connection, const char*, const char* method,
+                             const char*, const char* bodyPart, size_t* bodyPartSize, void** request) {
+    ozmThreadAttach();
+    return guardedOr(MHD_NO, [&] {
+        auto& server = *static_cast<Server*>(self);
+        auto* current = static_cast<Request*>(*request);
+        if (!current) {
+            *request = current = new Request{Exchange(server.operations_, connection)};
+            return current->exchange.admit(method);
+        }
+        if (*bodyPartSize > 0) return current->exchange.receive({bodyPart, std::exchange(*bodyPartSize, 0)});
+        return server.run(*current);
+    });
+}
+
+MHD_Result Server::run(Request& request) {
+    if (std::exchange(request.ran, true)) return MHD_NO;
+    // Counted before the flag is read, so that stop() either waits for this request or is seen by it.
+    ++unanswered_;
+    ++running_;
+    const ScopeGuard ended([&] { --running_; });
+    if (stopping_)
+        return request.exchange.refuse(MHD_HTTP_SERVICE_UNAVAILABLE, "The server is stopping.",
+                                       MHD_HTTP_HEADER_CONNECTION, "close");
+    return request.exchange.answer();
+}
+
+void Server::onCompleted(void* self, MHD_Connection*, void** request, MHD_RequestTerminationCode) {
+    const std::unique_ptr<Request> completed(static_cast<Request*>(std::exchange(*request, nullptr)));
+    if (completed && completed->ran) --static_cast<Server*>(self)->unanswered_;
+}
+
+}  // namespace kelvor::http

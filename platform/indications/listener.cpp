@@ -1,0 +1,88 @@
+#include "listener.h"
+
+#include <sys/eventfd.h>
+
+#include <system_error>
+
+#include "cimapi.h"
+
+namespace kelvor::indications {
+namespace {
+
+constexpr size_t kMostWaiting = 10'000;
+
+/// Nobody waits for the outcome of a delivery, so the operator is told as well as the log.
+void report(const std::string& listener, const std::string& problem) {
+    CIM_LOG(kLogError, u"Indication listener %s: %s", listener.c_str(), problem.c_str());
+    ozmError(u"indication listener %S: %S\n", listener.c_str(), problem.c_str());
+}
+
+}  // namespace
+
+std::unique_ptr<Listener> Listener::open(const std::string& name) {
+    const auto refuse = [&](const std::string& problem) {
+        report(name, problem);
+        return nullptr;
+    };
+
+    const size_t colon = name.rfind(':');
+    if (colon == std::string::npos || !isPortNumber(name.substr(colon + 1)))
+        return refuse("expected host:port");
+    std::string host = name.substr(0, colon);
+    if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
+
+    // Resolved once and here: a look-up cannot be cancelled, and could hold up the shutdown.
+    Destination destination{.name = name, .cancelled = Descriptor(eventfd(0, EFD_CLOEXEC))};
+    if (!destination.cancelled) return refuse(std::system_category().message(errno));
+    if (const int error = resolve(host, name.substr(colon + 1), destination.addresses))
+        return refuse(gai_strerror(error));
+    try {
+        return std::make_unique<Listener>(std::move(destination));
+    } catch (const std::system_error& noThread) {
+        return refuse(noThread.what());
+    }
+}
+
+Listener::Listener(Destination destination) : destination_(std::move(destination)) {}
+
+Listener::~Listener() {
+    {
+        const std::lock_guard lock(mutex_);
+        closed_ = true;
+    }
+    changed_.notify_one();
+    eventfd_write(destination_.cancelled.get(), 1);
+    sender_.join();
+    if (!waiting_.empty())
+        report(name(), "dropped " + std::to_string(waiting_.size()) + " that had not left");
+}
+
+bool Listener::enqueue(std::string document) {
+    const std::lock_guard lock(mutex_);
+    if (waiting_.size() >= kMostWaiting) return false;
+    waiting_.push_back(std::move(document));
+    changed_.notify_one();
+    return true;
+}
+
+std::optional<std::string> Listener::waitForDocument() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return closed_ || !waiting_.empty(); });
+    if (closed_) return std::nullopt;
+    std::string document = std::move(waiting_.front());
+    waiting_.pop_front();
+    return document;
+}
+
+void Listener::postAll() {
+    ozmThreadAttach();
+    while (const std::optional<std::string> document = waitForDocument()) {
+        guarded([&] {
+            if (const Problem problem = post(destination_, *document))
+                report(name(), "not delivered: " + *problem);
+            return OZMERROR_SUCCESS;
+        });
+    }
+}
+
+}  // namespace kelvor::indications

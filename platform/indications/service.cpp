@@ -1,0 +1,71 @@
+// The indication library: it passes every indication to the one listener that [Indications] Listener
+// names, and keeps no subscriptions. The object manager makes one call at a time.
+#include <memory>
+
+#include "OZMcimxml.h"
+#include "cimapi.h"
+#include "kelvor.h"
+#include "kelvor/indication_library.h"
+#include "listener.h"
+#include "platform/settings.h"
+
+using namespace kelvor;
+using indications::Listener;
+
+namespace {
+
+bool running = false;
+std::unique_ptr<Listener> current;
+
+}  // namespace
+
+ReturnCode* initializeService(KelvorHandle*) {
+    return success();
+}
+ReturnCode* terminateService() {
+    return success();
+}
+
+ReturnCode* start(CIMString*) {
+    return guardedOr<ReturnCode*>(nullptr, [] {
+        const std::optional<std::string> name = readSetting(ozm_GetIniFile(), "Indications", "Listener");
+        if (!name) return failure(CIM_ERR_FAILED, u"[Indications] Listener cannot be read");
+        if (!name->empty()) {
+            current = Listener::open(*name);
+            if (!current) return failure(CIM_ERR_FAILED, u"[Indications] Listener cannot be used");
+        }
+        running = true;
+        return success();
+    });
+}
+
+ReturnCode* stop() {
+    running = false;
+    current.reset();
+    return success();
+}
+
+int isRunning() {
+    return running;
+}
+
+ReturnCode* deliverEvent(CIMString*, CIMInstance* indication) {
+    if (!current) return success();
+    return guardedOr<ReturnCode*>(nullptr, [&] {
+        const char* document = CIMXMLencode_exportIndication(indication, /*bodyOnly=*/1);
+        if (!document) return failure(CIM_ERR_FAILED, u"The indication cannot be encoded");
+        return current->enqueue(document)
+                   ? success()
+                   : failure(CIM_ERR_FAILED, u"Too many indications wait for the listener");
+    });
+}
+
+ReturnCode* removeListener(CIMString* listener) {
+    return guardedOr<ReturnCode*>(nullptr, [&] {
+        if (!current || !equalsIgnoringCase(narrow(viewOf(listener)), current->name())) {
+            return failure(CIM_ERR_NOT_FOUND, u"There is no such listener");
+        }
+        current.reset();
+        return success();
+    });
+}
