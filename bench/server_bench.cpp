@@ -1,0 +1,178 @@
+// The running server, with the example's settings, measured from a client on the loopback interface.
+#include <microhttpd.h>
+
+#include <chrono>
+#include <set>
+
+#include "support/dmtf_data.h"
+#include "support/server/running_server.h"
+#include "targets.h"
+
+namespace kelvor::bench {
+namespace {
+
+using namespace test;
+
+constexpr char kSchemaNamespace[] = "root/cimv2";
+
+/// Sends one request again and again on one connection.
+void repeat(benchmark::State& state, int port, const std::string& document) {
+    const std::string request = httpPost(document);
+    HttpConnection connection(port);
+    CimAnswer{connection.exchange(request)}.orThrow();
+    for ([[maybe_unused]] auto _ : state) {
+        if (connection.exchange(request).status() != 200) state.SkipWithError("no answer");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// ---- One instance
+
+const std::string kGetInstance =
+    xml::intrinsicCall("GetInstance", kExampleNamespace,
+                       {{"InstanceName", xml::instanceName("Example_Device", "Name", "cpu0")}});
+
+/// Started by the main thread, as it would end with the thread that starts it.
+std::optional<RunningServer> example;
+
+void startExample(const benchmark::State&) {
+    if (!example) example.emplace().loadExample();
+}
+
+/// The HTTP library, set up as in kelvord, with nothing behind it but one stored answer.
+class CannedServer {
+public:
+    explicit CannedServer(std::string body)
+        : response_(MHD_create_response_from_buffer(body.size(), body.data(), MHD_RESPMEM_MUST_COPY)) {
+        MHD_add_response_header(response_.get(), "Content-Type", "application/xml; charset=\"utf-8\"");
+        MHD_add_response_header(response_.get(), "CIMOperation", "MethodResponse");
+        MHD_add_response_header(response_.get(), "CIMProtocolVersion", "1.2");
+        SocketAddresses loopback;
+        resolve("127.0.0.1", "0", loopback);
+        daemon_.reset(MHD_start_daemon(
+            MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_ITC, 0, nullptr, nullptr,
+            onRequest, response_.get(), MHD_OPTION_SOCK_ADDR, loopback->ai_addr, MHD_OPTION_END));
+    }
+
+    int port() const { return MHD_get_daemon_info(daemon_.get(), MHD_DAEMON_INFO_BIND_PORT)->port; }
+
+private:
+    static MHD_Result onRequest(void* response, MHD_Connection* connection, const char*, const char*,
+                                const char*, const char*, size_t* bodyPartSize, void** begun) {
+        if (!std::exchange(*begun, response) || std::exchange(*bodyPartSize, 0) > 0) return MHD_YES;
+        return MHD_queue_response(connection, MHD_HTTP_OK, static_cast<MHD_Response*>(response));
+    }
+
+    Owned<MHD_Response, MHD_destroy_response> response_;
+    Owned<MHD_Daemon, MHD_stop_daemon> daemon_;
+};
+
+void canned(benchmark::State& state) {
+    const CannedServer server(example->client().send(kGetInstance).orThrow().body);
+    repeat(state, server.port(), kGetInstance);
+}
+
+void getInstance(benchmark::State& state) {
+    repeat(state, example->port(), kGetInstance);
+}
+
+BENCHMARK(canned)->Setup(startExample)->UseRealTime()->Repetitions(3);
+BENCHMARK(getInstance)->Setup(startExample)->UseRealTime()->Repetitions(3)->Threads(1)->Threads(8);
+
+constexpr char kOneConnection[] = "getInstance/repeats:3/real_time/threads:1";
+const Ratio kOverhead("GetInstance over HTTP, against the same bytes canned", kOneConnection, "canned",
+                      atMost(4));
+const Ratio kScaling("GetInstance requests on 8 connections, against one", kOneConnection,
+                     "getInstance/repeats:3/real_time/threads:8", atLeast(3));
+
+// ---- Many instances
+
+const RunningServer& serverWithManyDevices() {
+    static std::optional<RunningServer> server;
+    if (server) return *server;
+    server.emplace().loadExample();
+    CimClient client = server->client();
+    for (int i = 0; i < 10'000; ++i) {
+        const std::string properties = xml::property("Name", "string", "device" + std::to_string(i)) +
+                                       xml::property("Model", "string", "Generated") +
+                                       xml::property("Watts", "uint32", std::to_string(i % 1000)) +
+                                       xml::property("Enabled", "boolean", "TRUE");
+        client.call("CreateInstance", {{"NewInstance", xml::instance("Example_Device", properties)}})
+            .orThrow();
+    }
+    return *server;
+}
+
+void enumerateInstances(benchmark::State& state) {
+    const xml::Parameters devices = {{"ClassName", xml::className("Example_Device")}};
+    repeat(state, serverWithManyDevices().port(),
+           xml::intrinsicCall("EnumerateInstances", kExampleNamespace, devices));
+}
+
+/// Nine devices in ten match.
+void execQuery(benchmark::State& state) {
+    const xml::Parameters query = {
+        {"QueryLanguage", xml::value("DMTF:CQL")},
+        {"Query", xml::value("SELECT * FROM Example_Device WHERE Watts > 100 AND Enabled = TRUE")}};
+    repeat(state, serverWithManyDevices().port(), xml::intrinsicCall("ExecQuery", kExampleNamespace, query));
+}
+
+BENCHMARK(enumerateInstances)->UseRealTime()->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(execQuery)->UseRealTime()->Repetitions(3)->Unit(benchmark::kMillisecond);
+const Ratio kQuery("ExecQuery over 10,000 instances, against enumerating them", "execQuery",
+                   "enumerateInstances", atMost(2));
+
+// ---- The DMTF schema
+
+/// CIM_ComputerSystem, its ancestors, and the one other class that their methods refer to.
+bool isNeededByComputerSystem(const std::string& classElement) {
+    static const std::set<std::string> kNeeded = {"CIM_ManagedElement",
+                                                  "CIM_ManagedSystemElement",
+                                                  "CIM_LogicalElement",
+                                                  "CIM_EnabledLogicalElement",
+                                                  "CIM_System",
+                                                  "CIM_ComputerSystem",
+                                                  "CIM_Job",
+                                                  "CIM_ConcreteJob"};
+    return kNeeded.contains(XmlElement::parse(classElement)["NAME"]);
+}
+
+void getClass(benchmark::State& state, bool wholeSchema) {
+    if (!haveDmtfData()) return state.SkipWithError("KELVOR_DMTF_DIR does not name the DMTF's data");
+    const RunningServer server;
+    server.loadDmtfSchema(kSchemaNamespace, wholeSchema ? nullptr : isNeededByComputerSystem);
+    const xml::Parameters deep = {{"ClassName", xml::className("CIM_ComputerSystem")},
+                                  {"LocalOnly", xml::value("FALSE")}};
+    repeat(state, server.port(), xml::intrinsicCall("GetClass", kSchemaNamespace, deep));
+}
+
+void loadSchema(benchmark::State& state) {
+    if (dmtfSchema().classes.empty())
+        return state.SkipWithError("KELVOR_DMTF_DIR does not name the DMTF's data");
+    const RunningServer server;
+    const auto began = std::chrono::steady_clock::now();
+    for ([[maybe_unused]] auto _ : state) server.loadDmtfSchema(kSchemaNamespace);
+    state.counters["seconds"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    state.counters["megabytes"] = server.process().residentMegabytes();
+}
+
+BENCHMARK_CAPTURE(getClass, ancestors, false)
+    ->UseRealTime()
+    ->Iterations(3000)
+    ->Repetitions(2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(getClass, schema, true)
+    ->UseRealTime()
+    ->Iterations(3000)
+    ->Repetitions(2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(loadSchema)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const Ratio kGetClass("deep GetClass in the whole schema, against its ancestors alone", "getClass/schema",
+                      "getClass/ancestors", atMost(1.5));
+const Figure kLoadTime("seconds to load the DMTF schema", "loadSchema", "seconds", atMost(10));
+const Figure kLoadMemory("megabytes that the server then holds", "loadSchema", "megabytes", atMost(200));
+
+}  // namespace
+}  // namespace kelvor::bench

@@ -1,0 +1,90 @@
+#include "support/server/http_connection.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace kelvor::test {
+namespace {
+
+SocketAddresses loopback(int port) {
+    SocketAddresses address;
+    if (resolve("127.0.0.1", std::to_string(port), address) != 0)
+        throw std::runtime_error("no loopback address");
+    return address;
+}
+
+Descriptor newSocket() {
+    return Descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+}
+
+}  // namespace
+
+std::string httpPost(std::string_view body, std::string_view headerLines) {
+    std::string request =
+        "POST /cimom HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size());
+    return request.append("\r\n").append(headerLines).append("\r\n").append(body);
+}
+
+ListeningPort::ListeningPort() : socket_(newSocket()) {
+    const SocketAddresses address = loopback(0);
+    if (bind(socket_.get(), address->ai_addr, address->ai_addrlen) != 0 ||
+        listen(socket_.get(), SOMAXCONN) != 0 ||
+        getsockname(socket_.get(), address->ai_addr, &address->ai_addrlen) != 0) {
+        throw std::runtime_error("cannot listen");
+    }
+    number_ = ntohs(reinterpret_cast<const sockaddr_in*>(address->ai_addr)->sin_port);
+}
+
+Descriptor ListeningPort::accept() const {
+    return Descriptor(TEMP_FAILURE_RETRY(accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC)));
+}
+
+HttpConnection::HttpConnection(int port) : socket_(newSocket()) {
+    const int on = 1;
+    setsockopt(socket_.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    const SocketAddresses address = loopback(port);
+    // A refusal shows as a connection that has ended.
+    if (TEMP_FAILURE_RETRY(connect(socket_.get(), address->ai_addr, address->ai_addrlen)) != 0)
+        socket_ = Descriptor();
+}
+
+bool HttpConnection::send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t sent =
+            TEMP_FAILURE_RETRY(::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL));
+        if (sent < 0) return false;
+        bytes.remove_prefix(sent);
+    }
+    return true;
+}
+
+HttpMessage HttpConnection::receive() {
+    constexpr std::string_view kLength = "\r\nContent-Length: ";
+    size_t emptyLine = 0;
+    while ((emptyLine = received_.find("\r\n\r\n")) == std::string::npos) {
+        if (!receiveMore()) return {};
+    }
+    HttpMessage message{received_.substr(0, emptyLine + 2)};
+    const size_t lengthLine = message.head.find(kLength);
+    const size_t length =
+        lengthLine == std::string::npos ? 0 : std::stoul(message.head.substr(lengthLine + kLength.size()));
+    const size_t bodyStart = emptyLine + 4;
+    while (received_.size() < bodyStart + length) {
+        if (!receiveMore()) return {};
+    }
+    message.body = received_.substr(bodyStart, length);
+    received_.erase(0, bodyStart + length);
+    return message;
+}
+
+bool HttpConnection::receiveMore() {
+    char block[65536];
+    const ssize_t count = TEMP_FAILURE_RETRY(recv(socket_.get(), block, sizeof block, 0));
+    if (count > 0) received_.append(block, count);
+    return count > 0;
+}
+
+}  // namespace kelvor::test

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/sockets.h"
+
+namespace kelvor::test {
+
+inline constexpr std::string_view kOperationHeader = "CIMOperation: MethodCall\r\n";
+
+/// A request or an answer. Its head is empty when the connection ended before the message did.
+struct HttpMessage {
+    std::string head;  ///< The first line and the header lines, each with its CR LF.
+    std::string body;
+
+    /// Of an answer; 0 when there was none.
+    int status() const { return head.empty() ? 0 : std::stoi(head.substr(head.find(' '))); }
+};
+
+/// A whole request; headerLines have their CR LF.
+std::string httpPost(std::string_view body, std::string_view headerLines = kOperationHeader);
+
+/// A socket that listens on a free port of 127.0.0.1.
+class ListeningPort {
+public:
+    ListeningPort();
+
+    int number() const { return number_; }
+    Descriptor accept() const;
+
+private:
+    Descriptor socket_;
+    int number_ = 0;
+};
+
+/// A connection on 127.0.0.1 that sends what it is given, however wrong.
+class HttpConnection {
+public:
+    explicit HttpConnection(int port);
+    explicit HttpConnection(Descriptor connected) : socket_(std::move(connected)) {}
+
+    /// False when the peer is gone.
+    bool send(std::string_view bytes);
+    /// The next message, whose length its Content-Length gives.
+    HttpMessage receive();
+
+    HttpMessage exchange(std::string_view request) {
+        send(request);
+        return receive();
+    }
+
+private:
+    bool receiveMore();
+
+    Descriptor socket_;
+    std::string received_;
+};
+
+}  // namespace kelvor::test

@@ -1,0 +1,174 @@
+// The whole DMTF schema, in and out of the real server.
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "ozmlib/text.h"
+#include "support/dmtf_data.h"
+#include "support/server/running_server.h"
+
+namespace kelvor::test {
+namespace {
+
+using testing::ContainerEq;
+using Names = std::set<std::string>;
+
+constexpr char kNamespace[] = "root/cimv2";
+
+std::string lowered(std::string text) {
+    for (char& unit : text) unit = asciiLower(unit);
+    return text;
+}
+
+/// An empty string counts as null, so it reads as no value does.
+std::string valueOf(const XmlElement& element) {
+    std::string text;
+    for (const XmlElement& child : element.children) {
+        if (!child.name.starts_with("VALUE")) continue;
+        for (const XmlElement* value : child.findAll("VALUE")) {
+            if (child.name == "VALUE.ARRAY") text += '\n';
+            if (element["TYPE"].starts_with("real")) {
+                text += std::to_string(std::stod(value->text));
+            } else {
+                text += element["TYPE"] == "boolean" ? lowered(value->text) : value->text;
+            }
+        }
+    }
+    return text;
+}
+
+/// One line for the element and for each member and qualifier in it.
+void describe(const XmlElement& element, const std::string& owner, Names& facts) {
+    const std::string place = owner + '/' + element.name + ' ' + lowered(element["NAME"]);
+    facts.insert(xml::join(place, ": ", element["TYPE"], element["REFERENCECLASS"], element["SUPERCLASS"],
+                           " = ", valueOf(element)));
+    for (const XmlElement& child : element.children) {
+        if (!child.name.starts_with("VALUE")) describe(child, place, facts);
+    }
+}
+
+Names factsOf(const XmlElement& element) {
+    Names facts;
+    describe(element, "", facts);
+    return facts;
+}
+
+void expectNameOrder(const XmlElement& owner, std::string_view memberKind) {
+    std::vector<std::string> names;
+    for (const XmlElement& member : owner.children) {
+        if (member.name.starts_with(memberKind)) names.push_back(member["NAME"]);
+    }
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), CaseBlindLess()))
+        << memberKind << " of " << owner["NAME"];
+}
+
+void expectReadBack(const XmlElement& sent, const XmlElement& read) {
+    const Names sentFacts = factsOf(sent);
+    Names readFacts = factsOf(read);
+    // A property may come back with the qualifiers of the one that it overrides.
+    std::erase_if(readFacts, [&](const std::string& fact) {
+        return !sentFacts.contains(fact) && fact.find("/PROPERTY") != std::string::npos &&
+               fact.find("/QUALIFIER") != std::string::npos;
+    });
+    EXPECT_THAT(readFacts, ContainerEq(sentFacts));
+    expectNameOrder(read, "PROPERTY");
+    expectNameOrder(read, "METHOD");
+    for (const XmlElement* method : read.findAll("METHOD")) expectNameOrder(*method, "PARAMETER");
+}
+
+/// What the schema says by itself, without the server.
+class SchemaModel {
+public:
+    SchemaModel() {
+        for (const std::string& text : dmtfSchema().classes) {
+            XmlElement parsed = XmlElement::parse(text);
+            order.push_back(parsed["NAME"]);
+            classes.emplace(order.back(), std::move(parsed));
+        }
+    }
+
+    bool isA(const std::string& name, const std::string& ancestor) const {
+        return !name.empty() && (name == ancestor || isA(classes.at(name)["SUPERCLASS"], ancestor));
+    }
+
+    /// The class at each end of an association, by role.
+    std::map<std::string, std::string> endsOf(const std::string& name) const {
+        if (name.empty()) return {};
+        auto ends = endsOf(classes.at(name)["SUPERCLASS"]);
+        for (const XmlElement* end : classes.at(name).findAll("PROPERTY.REFERENCE"))
+            ends[(*end)["NAME"]] = (*end)["REFERENCECLASS"];
+        return ends;
+    }
+
+    /// The associations in which a class can take part, and the classes at their other ends.
+    std::pair<Names, Names> neighboursOf(const std::string& name) const {
+        Names associations;
+        Names farEnds;
+        for (const std::string& association : order) {
+            const auto ends = endsOf(association);
+            for (const auto& [role, nearEnd] : ends) {
+                for (const auto& [otherRole, farEnd] : ends) {
+                    if (otherRole == role || !isA(name, nearEnd)) continue;
+                    associations.insert(association);
+                    farEnds.insert(farEnd);
+                }
+            }
+        }
+        return {associations, farEnds};
+    }
+
+    std::vector<std::string> order;
+    std::map<std::string, XmlElement> classes;
+};
+
+XmlElement validAnswer(const CimAnswer& answer) {
+    EXPECT_EQ(cimXmlProblems(answer.body), "");
+    return answer.xml();
+}
+
+Names namesIn(const CimAnswer& answer, std::string_view elementName) {
+    Names names;
+    const XmlElement document = validAnswer(answer);
+    for (const XmlElement* element : document.findAll(elementName)) names.insert((*element)["NAME"]);
+    return names;
+}
+
+TEST(DmtfSchema, LoadsReadsBackAfterARestartAndDeletes) {
+    SKIP_WITHOUT_DMTF_DATA();
+    const SchemaModel model;
+    ASSERT_EQ(model.order.size(), 1631U);
+
+    RunningServer server;
+    server.loadDmtfSchema(kNamespace);
+    ASSERT_EQ(server.stop(), 0);
+    server.start();
+    CimClient client = server.client(kNamespace);
+
+    EXPECT_EQ(namesIn(client.call("EnumerateQualifiers"), "QUALIFIER.DECLARATION").size(), 70U);
+    for (const auto& [name, sent] : model.classes) {
+        expectReadBack(
+            sent, validAnswer(client.call("GetClass", {{"ClassName", xml::className(name)}})).find("CLASS"));
+        ASSERT_FALSE(HasFailure()) << name;
+    }
+
+    const xml::Parameters deep = {{"DeepInheritance", xml::value("TRUE")}};
+    EXPECT_THAT(namesIn(client.call("EnumerateClasses", deep), "CLASS"),
+                ContainerEq(Names(model.order.begin(), model.order.end())));
+
+    const auto [associations, farEnds] = model.neighboursOf("CIM_ComputerSystem");
+    const xml::Parameters ofComputerSystem = {{"ObjectName", xml::className("CIM_ComputerSystem")}};
+    EXPECT_THAT(namesIn(client.call("References", ofComputerSystem), "CLASS"), ContainerEq(associations));
+    EXPECT_THAT(namesIn(client.call("ReferenceNames", ofComputerSystem), "CLASSNAME"),
+                ContainerEq(associations));
+    EXPECT_THAT(namesIn(client.call("Associators", ofComputerSystem), "CLASS"), ContainerEq(farEnds));
+    EXPECT_THAT(namesIn(client.call("AssociatorNames", ofComputerSystem), "CLASSNAME"), ContainerEq(farEnds));
+
+    for (auto name = model.order.rbegin(); name != model.order.rend(); ++name) {
+        validAnswer(client.call("DeleteClass", {{"ClassName", xml::className(*name)}}));
+    }
+    EXPECT_EQ(namesIn(client.call("EnumerateClassNames", deep), "CLASSNAME"), Names());
+    EXPECT_EQ(server.stop(), 0);
+}
+
+}  // namespace
+}  // namespace kelvor::test

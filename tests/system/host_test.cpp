@@ -1,0 +1,76 @@
+// kelvord and scripts/run as an operator meets them.
+#include <gmock/gmock.h>
+
+#include "support/server/running_server.h"
+
+namespace kelvor::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::MatchesRegex;
+
+TEST(Host, StartsQuietlyAndKeepsItsDataOverEitherStopSignal) {
+    RunningServer server;
+    server.loadExample();
+    for (const int signal : {SIGTERM, SIGINT}) {
+        EXPECT_EQ(server.client().call("GetClass", {{"ClassName", xml::className("Example_Fan")}}).code(), 0);
+        EXPECT_EQ(server.stop(signal), 0);
+        EXPECT_THAT(server.process().output(), MatchesRegex("listening on http://127\\.0\\.0\\.1:[0-9]+\n"));
+        server.start();
+    }
+}
+
+TEST(Host, SaysInOneLineWhyAStartFailed) {
+    const RunningServer running;
+    const TempDir empty;
+    const struct {
+        const TempDir& folder;
+        std::string overrides;
+        std::string cause;
+    } cases[] = {
+        {running.folder(), "", "database in the working directory is in use"},
+        {empty, "[HTTP]\nPort = " + std::to_string(running.port()), "the port is in use"},
+        {empty, "[HTTP]\nPort = 70000", "not a port number"},
+        {empty, "[Repository]\nLibrary = absent", "'absent'.*not found"},
+        {empty, "[Security]\nEnabled = TRUE", "cannot read the password file"},
+    };
+    for (const auto& [folder, overrides, cause] : cases) {
+        writeFile(folder / "second.ini", exampleSettings(overrides));
+        Process second({kKelvord, "second.ini"}, folder.path());
+        EXPECT_EQ(second.wait(), 1);
+        EXPECT_THAT(second.output(), MatchesRegex("kelvord: [^\n]*" + cause + "[^\n]*\n"));
+    }
+    EXPECT_EQ(running.client().createNamespace().code(), 0);
+}
+
+TEST(Host, BuildModeAsksForNoLoginAndStaysOnLoopback) {
+    const TempDir folder;
+    writeFile(folder / "kelvor.ini",
+              exampleSettings("[HTTP]\nAddress = 0.0.0.0\n[Security]\nEnabled = TRUE"));
+    Process builder({kKelvord, "kelvor.ini", "build", "0"}, folder.path());
+    const std::optional<std::string> port = builder.waitForLine("listening on http://127.0.0.1:");
+    ASSERT_TRUE(port) << builder.output();
+    EXPECT_EQ(CimClient(std::stoi(*port), "root/built").createNamespace().code(), 0);
+    EXPECT_EQ(builder.endWith(SIGTERM), 0);
+}
+
+TEST(RunScript, ServesTheExampleOnTheFirstAndOnLaterStarts) {
+    if (!std::string_view(KELVOR_BINARY_DIR).ends_with("/build/release"))
+        GTEST_SKIP() << "the script runs the release build";
+    const TempDir data;
+    for (const int signal : {SIGTERM, SIGINT}) {
+        Process script({KELVOR_SOURCE_DIR "/scripts/run", "--port", "0", "--data", "."}, data.path(),
+                       [] { std::signal(SIGINT, SIG_DFL); });
+        const ScopeGuard stopServer([&] { script.endWith(SIGTERM); });
+        ASSERT_TRUE(script.waitForLine("ready")) << script.output();
+        CimClient client(std::stoi(script.waitForLine("listening on http://127.0.0.1:").value()),
+                         kExampleNamespace);
+        EXPECT_THAT(client.call("EnumerateInstances", {{"ClassName", xml::className("Example_Device")}}).body,
+                    HasSubstr("Example_Fan"));
+        EXPECT_EQ(script.endWith(signal), 0);
+        EXPECT_THAT(script.output(), Not(HasSubstr("corrupt")));
+    }
+}
+
+}  // namespace
+}  // namespace kelvor::test
