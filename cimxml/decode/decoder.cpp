@@ -18,8 +18,8 @@ using OwnedParser = Owned<XML_ParserStruct, XML_ParserFree>;
 ///
 /// Entities and attribute defaults let a small document unfold into a huge one, and CIM-XML has no
 /// use for them, so the parser stops at the first that a document declares.
-OwnedParser newParser() {
-    OwnedParser parser(made(XML_ParserCreate(nullptr)));
+OwnedParser newParser(const char* encoding) {
+    OwnedParser parser(made(XML_ParserCreate(encoding)));
     XML_UseParserAsHandlerArg(parser.get());
     constexpr auto kStop = [](void* self, auto...) {
         XML_StopParser(static_cast<XML_Parser>(self), XML_FALSE);
@@ -50,8 +50,8 @@ CIMString* stringFromText(std::string_view text) {
     return made(text.empty() ? newCIMStringEmpty() : newString(text));
 }
 
-bool isWellFormed(std::string_view document) {
-    return parseWhole(newParser().get(), document);
+bool isWellFormed(std::string_view document, const char* encoding) {
+    return parseWhole(newParser(encoding).get(), document);
 }
 
 // ---- Attributes
@@ -108,8 +108,11 @@ void Decoder::handleEvent(Step&& step) noexcept {
     }
 }
 
-bool Decoder::parse(std::string_view document) {
-    const OwnedParser parser = newParser();
+bool Decoder::parse(std::string_view document, const char* encoding) {
+    nestedBytes_ = document.size() + (outer_ ? outer_->nestedBytes_ : 0);
+    if (outer_ && nestedBytes_ > kMaxNestedBytes) return false;
+
+    const OwnedParser parser = newParser(encoding);
     parser_ = parser.get();
     XML_SetUserData(parser_, this);
     XML_SetStartElementHandler(parser_, [](void* self, const char* name, const char** pairs) {

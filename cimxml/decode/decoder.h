@@ -114,12 +114,16 @@ public:
     /// How deep references and embedded objects may lie within each other. All that handles them
     /// later is recursive.
     static constexpr int kMaxNesting = 64;
+    /// How long an embedded object and the documents around it may be together: each level holds
+    /// copies of its text.
+    static constexpr size_t kMaxNestedBytes = size_t{128} << 20;
 
     /// The rules come on top of the common ones. An embedded object names the decoder around it.
     Decoder(CIMXMLMessageData& result, std::span<const ElementRule> rules, const Decoder* outer = nullptr);
 
-    /// False when the document is not well formed, or declares entities or attributes.
-    bool parse(std::string_view document);
+    /// False when the document is not well formed, or declares entities or attributes. An encoding
+    /// holds over the one that the document declares.
+    bool parse(std::string_view document, const char* encoding = nullptr);
 
     /// The innermost item, and the one around it.
     CIMXMLStackItem& top() { return objects_.back(); }
@@ -153,6 +157,7 @@ private:
     std::span<const ElementRule> rules_;
     const Decoder* outer_;
     int nesting_;
+    size_t nestedBytes_ = 0;
     XML_ParserStruct* parser_ = nullptr;
     bool outOfMemory_ = false;
     gc::Vector<CIMXMLStackItem> objects_;  ///< Never empty: the first item has Role::None.
@@ -161,6 +166,6 @@ private:
 };
 
 /// Whether expat accepts the text, without decoding it.
-bool isWellFormed(std::string_view document);
+bool isWellFormed(std::string_view document, const char* encoding);
 
 }  // namespace kelvor::cimxml

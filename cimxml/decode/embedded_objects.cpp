@@ -8,6 +8,8 @@
 namespace kelvor::cimxml {
 namespace {
 
+/// The text has been through a parser already, whatever its XML declaration may say.
+constexpr char kEncoding[] = "UTF-8";
 constexpr std::string_view kEscapedQuote = "\\\"";
 
 bool isEmbeddedObjectText(std::string_view text) {
@@ -25,19 +27,22 @@ std::string unescapeQuotes(std::string_view text) {
 /// Reads the text as the content of a parameter. Nothing when it cannot be decoded.
 OwnedValue cimxmlParseObject(std::string_view text, const Decoder* outer) {
     if (!isEmbeddedObjectText(text)) {
-        CIM_LOG(kLogError, u"getEmbeddedObjectValue - Embedded object string is of wrong format.");
+        CIM_LOG(kLogError,
+                u"cimxmlParseObject failed - This format is not supported for embedded objects, %s, %d.",
+                __FILE__, __LINE__);
         return nullptr;
     }
     // Some clients escape the quotes of attributes, but a backslash may also belong to a value.
     // Trying one reading and then the other would double the work at each level of nesting.
     std::string unescaped;
-    if (contains(text, kEscapedQuote) && !isWellFormed(text)) text = unescaped = unescapeQuotes(text);
+    if (contains(text, kEscapedQuote) && !isWellFormed(text, kEncoding))
+        text = unescaped = unescapeQuotes(text);
 
     CIMXMLMessageData scratch;
     CIMProperty parameter{.value = made(newCIMValueEmpty())};
     Decoder decoder(scratch, {}, outer);
     decoder.stack_push({Role::Parameter, &parameter});
-    const bool decoded = decoder.parse(text) && !scratch.faulty;
+    const bool decoded = decoder.parse(text, kEncoding) && !scratch.faulty;
     return own(decoded ? parameter.value : nullptr);
 }
 
@@ -46,7 +51,8 @@ OwnedRecord<T> parseAs(CIMType type, std::string_view text, const char* function
     const OwnedValue value = cimxmlParseObject(text, nullptr);
     if (value && value->type == type)
         return own(static_cast<T*>(std::exchange(value->data.pointer, nullptr)));
-    CIM_LOG(kLogError, u"%s failed - %s, %d.", function, __FILE__, __LINE__);
+    CIM_LOG(kLogError, value ? u"%s failed - %s, %d." : u"%s: cimxmlParaseObject failed, %s, %d.", function,
+            __FILE__, __LINE__);
     return nullptr;
 }
 
@@ -60,7 +66,9 @@ CIMValue* getEmbeddedObjectValue(Decoder& decoder, CIMType announced, std::strin
     OwnedValue value = cimxmlParseObject(text, &decoder);
     decoder.leaveNested();
     if (!value || !isObjectType(value->type)) {
-        CIM_LOG(kLogError, u"getEmbeddedObjectValue - Could not parse embedded object string.");
+        CIM_LOG(kLogError, isEmbeddedObjectText(text)
+                               ? u"getEmbeddedObjectValue - Could not parse embedded object string."
+                               : u"getEmbeddedObjectValue - Embedded object string is of wrong format.");
         decodingError();
     }
     if (const CIMObjectPath* target = decoder.outermostTarget()) {

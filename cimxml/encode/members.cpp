@@ -36,7 +36,8 @@ auto referenceClassAttribute(const CIMValue& value) {
 // ---- Qualifiers
 
 void cim_qualifier_toxml(XmlWriter& xml, const CIMQualifier& qualifier) {
-    if (nameOf(&qualifier).empty()) return;
+    if (nameOf(&qualifier).empty())
+        return CIM_LOG(kLogError, u"qualifierlist_toxml - Qualifier list encoding failed.");
     const Element element(xml, "QUALIFIER", attribute("NAME", qualifier.name),
                           typeAttribute(typeOf(qualifier.value)), propagatedAttribute(qualifier.propagated),
                           Flavors{qualifier.flavors});
@@ -150,6 +151,9 @@ void qualifierlist_toxml(XmlWriter& xml, const CIMList* qualifiers) {
 }
 
 void propertylist_toxml(XmlWriter& xml, const CIMList* properties) {
+    if (!properties) return CIM_LOG(kLogDebug, u"propertylist_toxml - Property list is null.");
+    if (elements<CIMProperty>(properties).empty())
+        return CIM_LOG(kLogWarning, u"propertylist_toxml - Property list is empty.");
     writeEach(xml, properties, anyproperty_toxml);
 }
 

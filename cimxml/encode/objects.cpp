@@ -40,10 +40,7 @@ bool object_toxml(XmlWriter& xml, const CIMInstance& instance) {
 template <typename Object>
 bool writeWrapped(XmlWriter& xml, std::string_view wrapper, const Object& object,
                   bool (*writePath)(XmlWriter&, const CIMObjectPath&)) {
-    if (!hasClassName(object.objectPath)) {
-        CIM_LOG(kLogDebug, u"get_instance_instancename - Instance does not have an ObjectPath!");
-        return false;
-    }
+    if (!hasClassName(object.objectPath)) return false;
     const Element element(xml, wrapper);
     if (writePath) writePath(xml, *object.objectPath);
     return object_toxml(xml, object);
@@ -89,7 +86,12 @@ bool cim_instance_toxml(XmlWriter& xml, const CIMInstance& instance) {
 }
 
 bool cim_namedinstance_toxml(XmlWriter& xml, const CIMInstance& instance) {
-    return writeWrapped(xml, "VALUE.NAMEDINSTANCE", instance, cim_instancename_toxml);
+    if (writeWrapped(xml, "VALUE.NAMEDINSTANCE", instance, cim_instancename_toxml)) return true;
+    CIM_LOG(kLogDebug, instance.objectPath
+                           ? u"get_instance_instancename - cim_instancename_toxml failed"
+                           : u"get_instance_instancename - Instance does not have an ObjectPath!");
+    CIM_LOG(kLogError, u"cim_namedinstance_toxml - get_instance_instancename failed");
+    return false;
 }
 
 template <typename Object>

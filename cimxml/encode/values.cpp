@@ -123,7 +123,10 @@ bool cim_valuerefarray_toxml(XmlWriter& xml, const CIMValue* value) {
 
 bool cim_valuereference_toxml(XmlWriter& xml, const CIMValue* value) {
     const CIMObjectPath* path = pathOf(value);
-    if (!hasClassName(path)) return false;
+    if (!hasClassName(path)) {
+        if (path) CIM_LOG(kLogDebug, u"cim_valuereference_toxml - failed; subelements are null");
+        return false;
+    }
     const Element element(xml, "VALUE.REFERENCE");
     if (!hasNameSpace(*path)) return objectname_toxml(xml, *path);
     return viewOf(path->host).empty() ? localpath_toxml(xml, *path) : fullpath_toxml(xml, *path);

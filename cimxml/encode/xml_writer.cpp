@@ -7,6 +7,8 @@ namespace {
 
 constexpr size_t kInitialSize = 2048;
 constexpr size_t kBytesForEachResult = 2048;
+constexpr size_t kResultsToMeasure = 2048;
+constexpr size_t kLargestReserve = size_t{256} << 20;
 
 /// Printable ASCII that stands for itself: nearly all text.
 constexpr bool isPlain(char16_t unit) {
@@ -64,9 +66,21 @@ void XmlWriter::appendEscaped(std::u16string_view text, TextPlace place) {
     }
 }
 
-void XmlWriter::expectResults(size_t count) {
-    // The pool has room for one result from the start.
-    if (!failed_ && count > 1) resize_PoolString(&pool_, count, kBytesForEachResult);
+void XmlWriter::expectResults(size_t count, size_t written) {
+    if (failed_ || count < 2) return;
+    if (written == 0) resize_PoolString(&pool_, count, kBytesForEachResult);
+    // The pool puts little trust in that guess. By now there is a measure, and an eighth is added.
+    if (written == kResultsToMeasure)
+        reserve(std::min(pool_.length / written * (count + count / 8), kLargestReserve));
+}
+
+void XmlWriter::reserve(size_t capacity) {
+    PoolString larger{};
+    if (capacity <= pool_.capacity || !init_PoolString(&larger, 1, 1, 1, capacity, "cim_ireturnvalue_toxml"))
+        return;
+    appendToPool(larger, {pool_.text, pool_.length});
+    release_PoolStringBuffer(&pool_);
+    pool_ = larger;
 }
 
 void XmlWriter::openCdata() {

@@ -32,8 +32,8 @@ public:
     /// As UTF-8, with references for what is special and U+FFFD for what XML cannot carry.
     void appendEscaped(std::u16string_view text, TextPlace place = TextPlace::Content);
 
-    /// A hint that so many results follow.
-    void expectResults(size_t count);
+    /// A hint before each of count results, so that a long answer is not moved again and again.
+    void expectResults(size_t count, size_t written);
 
     /// Sections may nest, as embedded objects do.
     void openCdata();
@@ -41,6 +41,8 @@ public:
 
 private:
     void appendPiece(std::string_view piece) { failed_ = failed_ || !appendToPool(pool_, piece); }
+
+    void reserve(size_t capacity);
 
     PoolString& pool_;
     bool failed_;

@@ -9,11 +9,20 @@
 namespace kelvor::cimxml {
 namespace {
 
+/// What keeps the path from being followed, or NULL.
+const char16_t* flawOf(const CIMObjectPath* named, const CIMObjectPath& target) {
+    if (!named) return u" failed - ObjectName parameter is null.";
+    if (!hasText(target.nameSpace)) return u" failed - Could not get the namespace.";
+    return named->keys ? nullptr : u": copyCIMPropertyList failed.";
+}
+
 /// The target, with the class and the keys of the parameter ObjectName.
 CIMObjectPath* UpdateObjectNameAsInstName(const Request& request) {
     CIMObjectPath* named = request.path(u"ObjectName");
-    if (!named || !named->keys || !hasText(request.message.target->nameSpace))
+    if (const char16_t* flaw = flawOf(named, *request.message.target)) {
+        CIM_LOG(kLogError, u"UpdateObjectNameAsInstName%ls", flaw);
         request.refuse(u" failed - Could not get ObjectName parameter.");
+    }
     CIMObjectPath* target = request.targetNamed(named->className);
     std::swap(target->keys, named->keys);
     return target;
@@ -29,7 +38,7 @@ CIMObjectPath* objectName(const Request& request) {
 
 /// A result cannot be written without a namespace, so one that has none gets that of the request.
 template <typename Result>
-void answerLocated(Request& request, ReturnCode* status, const CIMList* results,
+void answerLocated(Request& request, ReturnCode* status, CIMList* results,
                    bool (*write)(XmlWriter&, const Result&)) {
     for (Result* result : elements<Result>(results)) {
         CIMObjectPath* path = nullptr;
@@ -43,7 +52,7 @@ void answerLocated(Request& request, ReturnCode* status, const CIMList* results,
     request.answerEach(status, results, write);
 }
 
-void answerObjects(Request& request, ReturnCode* status, const CIMList* objects) {
+void answerObjects(Request& request, ReturnCode* status, CIMList* objects) {
     if (getListType(objects) == kListClass)
         return answerLocated(request, status, objects, cim_objectwithpath_toxml<CIMClass>);
     answerLocated(request, status, objects, cim_objectwithpath_toxml<CIMInstance>);
@@ -53,7 +62,7 @@ bool writePathOfClass(XmlWriter& xml, const CIMClass& cimClass) {
     return cimClass.objectPath && cim_objectpath_toxml(xml, *cimClass.objectPath);
 }
 
-void answerNames(Request& request, ReturnCode* status, const CIMList* names) {
+void answerNames(Request& request, ReturnCode* status, CIMList* names) {
     if (getListType(names) == kListClass) return answerLocated(request, status, names, writePathOfClass);
     answerLocated(request, status, names, cim_objectpath_toxml);
 }

@@ -74,11 +74,17 @@ public:
         });
     }
 
+    /// Empties the list: each result is freed once it is written, while it is still in the cache.
     template <typename T>
-    void answerEach(ReturnCode* status, const CIMList* results, bool (*write)(XmlWriter&, const T&)) {
+    void answerEach(ReturnCode* status, CIMList* results, bool (*write)(XmlWriter&, const T&)) {
         answerOne(status, results, [&](XmlWriter& xml, const CIMList& list) {
-            xml.expectResults(getLength(&list));
-            writeEach(xml, &list, write);
+            const size_t count = getLength(&list);
+            size_t written = 0;
+            removeIf<T>(results, [&](const T* result) {
+                xml.expectResults(count, written++);
+                if (result) write(xml, *result);
+                return true;
+            });
         });
     }
 

@@ -166,6 +166,21 @@ TEST_F(Operations, AnAnswerIsTheseBytes) {
 )");
 }
 
+TEST_F(Operations, ALongEnumerationArrivesWhole) {
+    constexpr size_t kCount = 5000;
+    manager.table.ozm_EnumClassNames = [](CIMObjectPath*, int, CIMList** names) {
+        *names = newCIMObjectPathList();
+        for (size_t i = 0; i < kCount; ++i)
+            appendToList(*names,
+                         newObjectPathWithName(newString(std::string(1000, 'C') + std::to_string(i))));
+        return success();
+    };
+    std::string expected = "<IRETURNVALUE>\n";
+    for (size_t i = 0; i < kCount; ++i)
+        expected += "<CLASSNAME NAME=\"" + std::string(1000, 'C') + std::to_string(i) + "\"/>\n";
+    EXPECT_NE(call("EnumerateClassNames").document.find(expected + "</IRETURNVALUE>"), std::string::npos);
+}
+
 TEST_F(Operations, AssociationResultsWithoutANamespaceGetThatOfTheRequest) {
     setInstanceNameSpace(manager.instance.get(), nullptr);
     setClassNameSpace(manager.cimClass.get(), newString("/"));

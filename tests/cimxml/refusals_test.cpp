@@ -22,7 +22,7 @@ std::string nestedReferences(int levels) {
 }
 
 std::string nestedInstances(int levels) {
-    std::string object = instance("C");
+    std::string object = instance("Innermost");
     for (int i = 0; i < levels; ++i) object = instance("C", embedding(object));
     return object;
 }
@@ -242,6 +242,12 @@ TEST_F(Refusals, AnErrorBeforeTheCallIsStillAnsweredUnderItsName) {
     EXPECT_THAT(nameless.error(), MatchesRegex(kDecodingError));
     EXPECT_EQ(nameless.attribute("IMETHODRESPONSE", "NAME"), "Unknown");
     EXPECT_EQ(nameless.attribute("MESSAGE", "ID"), "42");
+}
+
+TEST_F(Refusals, ALongTextCannotBeMultipliedByNesting) {
+    std::string nested = nestedInstances(64);
+    nested.insert(nested.find("Innermost"), size_t{3} << 20, 'x');
+    EXPECT_THAT(call("CreateInstance", iparam("NewInstance", nested)).error(), MatchesRegex(kDecodingError));
 }
 
 TEST_F(Refusals, NestingUpToTheLimitIsServed) {

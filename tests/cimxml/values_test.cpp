@@ -119,6 +119,7 @@ TEST_F(Values, AnEmbeddedObjectHasTheTypeOfWhatItHolds) {
         {embedding(instance("M", embedding(inner))), "OBJECT root/cimv2:M{P=" + seenInner + "}"},
         {embedding("<CLASS NAME='D'/>"), "CLASS class root/cimv2:D{}"},
         {embedding("<INSTANCE CLASSNAME=\\\"D\\\"/>"), "OBJECT root/cimv2:D{}"},
+        {embedding("\n<?xml version='1.0' encoding='UTF-16'?>" + inner), seenInner},
         {embedding(""), "CLASS null"},
         {property(
              "string",
