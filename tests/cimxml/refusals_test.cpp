@@ -61,13 +61,8 @@ TEST_F(Refusals, WhatIsNoSingleRequestIsAnsweredAsUnknown) {
 }
 
 TEST_F(Refusals, NullArguments) {
-    const auto errorOf = [](const char* body, KelvorHandle* handle) {
-        const Owned<PoolString, CIMXML_releaseMessageHandler> record(
-            CIMXML_RequestMessage_Handler(body, nullptr, handle));
-        return Answer(CIMXML_getResponseFromMessageHandler(record.get())).error();
-    };
-    EXPECT_EQ(errorOf(nullptr, &manager.table), "4 Invalid message!");
-    EXPECT_EQ(errorOf(kGetClass.c_str(), nullptr), "1 The KELVOR Handle is NULL!");
+    EXPECT_EQ(Answer(answerOf(nullptr, &manager.table)).error(), "4 Invalid message!");
+    EXPECT_EQ(Answer(answerOf(kGetClass.c_str(), nullptr)).error(), "1 The KELVOR Handle is NULL!");
 }
 
 TEST_F(Refusals, NoTruncatedRequestIsServedOrToldAnEarlierError) {

@@ -14,6 +14,13 @@
 
 namespace kelvor::test {
 
+/// The codec's whole answer to a body.
+inline std::string answerOf(const char* body, KelvorHandle* table) {
+    const Owned<PoolString, CIMXML_releaseMessageHandler> record(
+        CIMXML_RequestMessage_Handler(body, nullptr, table));
+    return CIMXML_getResponseFromMessageHandler(record.get());
+}
+
 class EchoManager {
 public:
     /// This thread's, with no calls noted and with the instance root/cimv2:Thing.Id=7 and its class.
@@ -58,12 +65,7 @@ public:
         };
     }
 
-    /// The codec's whole answer to a body.
-    std::string ask(const std::string& body) {
-        const Owned<PoolString, CIMXML_releaseMessageHandler> record(
-            CIMXML_RequestMessage_Handler(body.c_str(), nullptr, &table));
-        return CIMXML_getResponseFromMessageHandler(record.get());
-    }
+    std::string ask(const std::string& body) { return answerOf(body.c_str(), &table); }
 
     KelvorHandle table{};
     /// Such as "DeleteClass(root/cimv2:Thing)".
