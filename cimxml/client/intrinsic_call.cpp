@@ -56,9 +56,9 @@ IntrinsicCall& IntrinsicCall::addCopy(const char16_t* name, CIMType type, const 
 }
 
 IntrinsicCall& IntrinsicCall::className() {
-    constexpr CIMString kRenamed = borrowString(kNamespaceClass);
+    const CIMString renamed = borrowString(kNamespaceClass);
     const CIMString* name = target_ ? target_->className : nullptr;
-    return text(u"ClassName", viewOf(name) == kPseudoNamespaceClass ? &kRenamed : name);
+    return text(u"ClassName", viewOf(name) == kPseudoNamespaceClass ? &renamed : name);
 }
 
 IntrinsicCall& IntrinsicCall::qualifierName() {
