@@ -1,5 +1,6 @@
 #include "provider.h"
 
+#include <optional>
 #include <string>
 
 #include "broker/broker.h"
@@ -54,17 +55,15 @@ struct Factory {
 
 /// The generic factory wins over the one that is named after the provider.
 Factory getCMPIMIFactory(OZMMODULE* module, const char* providerName, const FactoryKind& kind) {
-    const auto find = [&](const char* prefix) {
-        void* function = nullptr;
-        const OZMERROR error = guarded([&] {
-            return ozmModuleGetSymbolA(module, (std::string(prefix) + kind.suffix).c_str(), &function);
-        });
-        if (error == OZMERROR_OUT_OF_MEMORY)
-            CIM_LOG(kLogError, u"CMPI PPA: getCMPIMIFactory unable to allocate space for name");
-        return function;
+    const auto find = [&](const std::string& prefix) {
+        return ozmModuleFindSymbol(module, (prefix + kind.suffix).c_str());
     };
-    if (void* function = find("_Generic")) return {function, true};
-    return {find(providerName), false};
+    const auto factory = guardedOr<std::optional<Factory>>(std::nullopt, [&]() -> Factory {
+        if (void* function = find("_Generic")) return {function, true};
+        return {find(providerName), false};
+    });
+    if (!factory) CIM_LOG(kLogError, u"CMPI PPA: getCMPIMIFactory unable to allocate space for name");
+    return factory.value_or(Factory{});
 }
 
 template <typename MI>

@@ -112,8 +112,12 @@ OZMERROR ozmModuleUnload(OZMMODULE* module, uint32_t) {
     return OZMERROR_SUCCESS;
 }
 
+void* ozmModuleFindSymbol(OZMMODULE* module, const char* name) {
+    return dlsym(module->library, name);
+}
+
 OZMERROR ozmModuleGetSymbolA(OZMMODULE* module, const char* name, void** function) {
-    if (void* address = dlsym(module->library, name)) {
+    if (void* address = ozmModuleFindSymbol(module, name)) {
         *function = address;
         return OZMERROR_SUCCESS;
     }

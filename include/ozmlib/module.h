@@ -23,6 +23,8 @@ OZM_API OZMERROR ozmModuleUnload(OZMMODULE* module, uint32_t ignored = 0);
 /// OZMERROR_NOT_FOUND, with a warning, leaves *function alone.
 OZM_API OZMERROR ozmModuleGetSymbolA(OZMMODULE* module, const char* name, void** function);
 OZM_API OZMERROR ozmModuleGetSymbolW(OZMMODULE* module, const char16_t* name, void** function);
+/// For an export that a module may lack: NULL, without a warning.
+OZM_API void* ozmModuleFindSymbol(OZMMODULE* module, const char* name);
 
 /// Writes the file name, or nothing with OZMERROR_BUFFER_TOO_SMALL. size counts characters.
 OZM_API OZMERROR ozmModuleTransformNameA(const char* baseName, char* buffer, uint32_t size);
