@@ -1,0 +1,267 @@
+// Opening and closing, the lock, backups, and files that fail or are damaged.
+#include <dlfcn.h>
+
+#include <csignal>
+#include <future>
+#include <random>
+
+#include "fixture.h"
+#include "ozmrepository/conversions.h"
+#include "support/child_process.h"
+#include "support/file_faults.h"
+#include "support/forced_collections.h"
+
+namespace kelvor::test {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+
+using Lifecycle = RepositoryTest;
+
+ClassParts sampleParts() {
+    const auto described = [] {
+        return listOf({qualifier("Description", textValue(std::string(150, 'd').c_str()))});
+    };
+    return {"Base", described(),
+            listOf({property("Left", referenceTo("Base"), described()),
+                    property("Right", referenceTo("Base")), property("Provider", textValue("p"))}),
+            listOf({method("M", kTypeUint8, listOf({property("P", none(kTypeUint8), described())}))})};
+}
+
+CIMInstance* sampleInstance(char label, uint32_t right) {
+    const auto end = [](uint32_t id) { return reference(instancePath("Base", {key("ID", uint32(id))})); };
+    return instance("Sample",
+                    {key("ID", uint32(0)), property("Provider", textValue(std::string(150, label).c_str())),
+                     property("Left", end(1)), property("Right", end(right))});
+}
+
+void createBase(const TestRepository& repository) {
+    ASSERT_EQ(repository.create("Base", {.properties = listOf({declaredKey("ID", none(kTypeUint32))})}), 0U);
+}
+
+TEST(Library, ExportsEveryEntryPoint) {
+    void* library = dlopen(KELVOR_BINARY_DIR "/lib/ozmrepository.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+#define EXPECT_EXPORT(slot, name) EXPECT_NE(dlsym(library, #name), nullptr) << #name;
+    OZMREP_ENTRY_POINTS(EXPECT_EXPORT)
+}
+
+TEST_F(Lifecycle, AChildHandleServesLikeItsParent) {
+    OZMREPHANDLE* child = nullptr;
+    uint32_t oldFlags = 0;
+    ASSERT_EQ(ozmrepGetHandle(handle, &child), OZMERROR_SUCCESS);
+    EXPECT_EQ(handle->childCount, 1U);
+    EXPECT_EQ(ozmrepCreateNamespace(child, classPath(nullptr)), CIM_ERR_ALREADY_EXISTS);
+    EXPECT_EQ(ozmrepExecQuery(child), OZMERROR_NOT_SUPPORTED);
+    ozmrepSetHandleFlags(child, 5, &oldFlags);
+    EXPECT_EQ(oldFlags, 2U);
+
+    EXPECT_EQ(ozmrepClose(child), OZMERROR_INVALID_HANDLE);
+    EXPECT_EQ(ozmrepCloseHandle(handle), OZMERROR_INVALID_HANDLE);
+    EXPECT_EQ(ozmrepCloseHandle(child), OZMERROR_SUCCESS);
+    EXPECT_EQ(handle->childCount, 0U);
+}
+
+TEST_F(Lifecycle, AnEnumeratorMakesOtherThreadsWait) {
+    OwnedEnumerator names;
+    ASSERT_EQ(ozmrepEnumerateNamespaces(handle, nullptr, out(names)), CIM_ERR_SUCCESS);
+    std::future<uint32_t> created = std::async(std::launch::async, [&] { return create("Late"); });
+    EXPECT_EQ(created.wait_for(50ms), std::future_status::timeout);
+    EXPECT_EQ(read("Late"), failedWith(CIM_ERR_NOT_FOUND));
+    names.reset();
+    EXPECT_EQ(created.get(), CIM_ERR_SUCCESS);
+}
+
+TEST_F(Lifecycle, ThreadsTakeTurns) {
+    createBase(*this);
+    create("Sample", sampleParts());
+    const Texts expected = read("Sample");
+    const ForcedCollections collections;
+    std::vector<std::jthread> threads;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        threads.emplace_back([&, name] {
+            for (int i = 0; i < 40; ++i) {
+                ASSERT_EQ(create(name, sampleParts()), CIM_ERR_SUCCESS);
+                ASSERT_EQ(read("Sample"), expected);
+                ASSERT_THAT(classNames("Base", true), testing::Contains(name));
+                ASSERT_EQ(remove(name), CIM_ERR_SUCCESS);
+            }
+        });
+    }
+}
+
+TEST_F(Lifecycle, ABackupFallsDueByCountAndWaitsForTheOutermostRelease) {
+    const auto survivors = [&](int calls, bool enumerating) {
+        close();
+        const int ended = inChildProcess([&] {
+            open();
+            create("Early");
+            OwnedEnumerator names;
+            if (enumerating) ozmrepEnumerateNamespaces(handle, nullptr, out(names));
+            for (int i = 1; i < calls; ++i) ozmrepExecQuery(handle);
+            if (enumerating) create("Inside");
+            names.reset();
+            if (enumerating) create("Late");
+            std::raise(SIGKILL);
+        });
+        EXPECT_EQ(ended, killedBy(SIGKILL));
+        open();
+        Texts found = classNames(nullptr, true);
+        remove("Early");
+        return found;
+    };
+    EXPECT_THAT(survivors(4999, false), IsEmpty());
+    EXPECT_THAT(survivors(5000, false), ElementsAre("Early"));
+    EXPECT_THAT(survivors(5000, true), ElementsAre("Early", "Inside"));
+}
+
+TEST_F(Lifecycle, AFailedOpenLetsGoOfTheFile) {
+    close();
+    for (int n = 1;; ++n) {
+        std::filesystem::remove("repository");
+        std::filesystem::remove("repository.backup");
+        {
+            const FileFault fault({.nth = n});
+            ozmrepOpen(nullptr, 0, 0, &handle);
+            if (!fault.struck()) break;
+        }
+        close();
+        ASSERT_NO_FATAL_FAILURE(open()) << n;
+        ASSERT_EQ(ozmrepCreateNamespace(handle, classPath(nullptr)), CIM_ERR_SUCCESS) << n;
+        close();
+    }
+}
+
+/// Each change is made with its n-th write failing, once or from then on, for every n.
+class FailingWrites : public RepositoryTest {
+protected:
+    Texts contents() const {
+        Texts all = read("Sample");
+        for (const std::string& line : read(sampleInstance('x', 0)->objectPath)) all.push_back(line);
+        all.push_back(snapshot());
+        return all;
+    }
+
+    void expectAllOrNothing(const std::function<uint32_t()>& change) {
+        close();
+        const std::string file = readFile("repository");
+        open();
+        const Texts before = contents();
+        for (const bool lasting : {false, true}) {
+            for (int n = 1;; ++n) {
+                close();
+                writeFile("repository", file);
+                open();
+                std::optional<FileFault> fault(std::in_place, FileFault::Plan{.nth = n, .lasting = lasting});
+                const uint32_t status = change();
+                const bool struck = fault->struck();
+                fault.reset();
+                close();
+                open();
+                ASSERT_EQ(status, struck ? CIM_ERR_FAILED : CIM_ERR_SUCCESS) << n;
+                ASSERT_EQ(contents() == before, struck) << n;
+                if (struck) continue;
+                EXPECT_GT(n, 1) << "the change never reached the file";
+                break;
+            }
+        }
+    }
+};
+
+TEST_F(FailingWrites, LeaveAClassWholeOrAbsent) {
+    createBase(*this);
+    expectAllOrNothing([&] { return create("Sample", sampleParts()); });
+    expectAllOrNothing([&] { return remove("Sample"); });
+}
+
+TEST_F(FailingWrites, LeaveAnInstanceAsItWas) {
+    createBase(*this);
+    create("Sample", sampleParts());
+    CIMInstance* changed = sampleInstance('b', 3);
+    expectAllOrNothing([&] { return create(sampleInstance('a', 2)); });
+    expectAllOrNothing([&] { return ozmrepModifyInstance(handle, changed->objectPath, changed, nullptr); });
+    expectAllOrNothing([&] { return ozmrepDeleteInstance(handle, changed->objectPath); });
+}
+
+TEST_F(Lifecycle, TheElementOfAClassHasFixedBytes) {
+    create("Link", {.properties = listOf({property("To", referenceTo("Link"))})});
+    close();
+    const auto id = [](char counter) { return "\xFF\xFF\0\0\0\0\0\0"s + counter + std::string(7, '\0'); };
+    const std::string head = std::string(16, '\0') + std::string(6, '\xFF') + "\0\0"s;
+    const std::string name =
+        "\x40\0\0\0\4\0\0\0"s + head + "Link\0"s + std::string(59, '\xDD') + std::string(8, '\0');
+    const std::string record =
+        id(1) + "\3\0\0\0\0\0\0\0"s + id(0) + name + std::string(16, '\xFF') + "\x08\0\0\0\0\0\0\0"s;
+    EXPECT_NE(readFile("repository").find(record), std::string::npos);
+}
+
+TEST_F(Lifecycle, ADamagedFileGivesErrorsOrOtherAnswersButNoCrash) {
+    createBase(*this);
+    create("Sample", sampleParts());
+    create(sampleInstance('a', 2));
+    close();
+    const std::string whole = readFile("repository");
+    std::vector<size_t> used;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (whole[i] != 0 && whole[i] != '\xDD') used.push_back(i);
+    }
+
+    std::mt19937 random(1);
+    int unreadable = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string damaged = whole;
+        for (int i = 0; i < 8; ++i) damaged[used[random() % used.size()]] = static_cast<char>(random());
+        writeFile("repository", damaged);
+        std::filesystem::remove("repository.backup");
+        if (ozmrepOpen(nullptr, 0, 0, &handle) != OZMERROR_SUCCESS) continue;
+
+        CIMInstance* sample = sampleInstance('b', 3);
+        OwnedClass cimClass;
+        OwnedInstance found;
+        OwnedEnumerator paths;
+        unreadable += ozmrepGetClass(handle, classPath("Sample"), 0, 1, 0, nullptr, out(cimClass)) != 0;
+        ozmrepGetInstance(handle, sample->objectPath, 0, nullptr, out(found));
+        ozmrepGetReferenceClassNames(handle, classPath("Sample"), nullptr, u"Left", out(paths));
+        paths.reset();
+        ozmrepModifyInstance(handle, sample->objectPath, sample, nullptr);
+        ozmrepDeleteInstance(handle, sample->objectPath);
+        remove("Sample");
+        close();
+    }
+    EXPECT_GT(unreadable, 0);
+}
+
+TEST_F(Lifecycle, ToolsCanWalkAndConvertTheElements) {
+    createBase(*this);
+    create("Sample", sampleParts());
+    create(sampleInstance('a', 2));
+    const auto only = [&](OZMREPElementType type) {
+        OwnedEnumerator records;
+        OZMREPELEMENT element{};
+        EXPECT_EQ(ozmrepintGetElementsByTypeID(handle, type, out(records)), OZMERROR_SUCCESS);
+        EXPECT_EQ(ozmEnumeratorGetItem(records.get(), &element, sizeof(element)), OZMERROR_SUCCESS);
+        EXPECT_EQ(ozmEnumeratorMoveNext(records.get()), OZMERROR_AT_END);
+        return element;
+    };
+
+    const OZMDBID instanceID = only(OZMREPElementType::Instance).id;
+    OwnedInstance found;
+    ASSERT_EQ(instanceIDToCCIM(handle, &instanceID, listOf({string("Left")}), out(found)), OZMERROR_SUCCESS);
+    EXPECT_EQ(shown(found->objectPath), "/root/test:Sample.ID=0");
+    EXPECT_EQ(shownProperties(found->properties), "Left=/root/test:Base.ID=1");
+
+    const OZMREPELEMENT sample = {.id = only(OZMREPElementType::Method).scopingID};
+    OZMREPELEMENT base{};
+    OwnedClass cimClass;
+    ASSERT_EQ(classGetSuperclass(handle, &sample, &base), OZMERROR_SUCCESS);
+    ASSERT_EQ(classToCCIM(handle, &base, 0, nullptr, out(cimClass)), OZMERROR_SUCCESS);
+    EXPECT_THAT(linesOf(cimClass.get()), ElementsAre("Base", "ID: UINT32 (null) key"));
+
+    EXPECT_EQ(ozmrepintDeleteElementByPK(handle, u"BASE", 3, &base.scopingID, nullptr), OZMERROR_SUCCESS);
+    EXPECT_EQ(read("Base"), failedWith(CIM_ERR_NOT_FOUND));
+    EXPECT_EQ(read("Sample", {.qualifiers = false}).front(), "Sample");
+}
+
+}  // namespace
+}  // namespace kelvor::test
