@@ -5,12 +5,13 @@
 //   - A uint32_t result is a bare CIM status: 1 for a failure that has no status of its own, and 2
 //     when the repository's lock cannot be taken. An OZMERROR result is a code of ozmlib.
 //   - Arguments stay the caller's; what is handed out is new and becomes the caller's.
-//   - A call that fails changes nothing.
+//   - A call that fails changes nothing. When a failing disk keeps it from undoing its work, the
+//     repository gives up: every later call fails, and the next start goes back to the last backup.
 //   - Names are compared without regard to case. A NULL property list admits every property.
 //   - An enumerator stands on its first item. Status 0 with a NULL enumerator is an empty result.
 //   - An enumerator holds the repository's one recursive lock until it is freed, which the thread
-//     that made it must do. That thread may read meanwhile, but its changes can be refused: collect
-//     first, then change.
+//     that made it must do. That thread may call the repository meanwhile: the enumerator does not
+//     show what it adds, and steps over what it deletes.
 #pragma once
 
 #include <cstddef>
@@ -35,7 +36,8 @@ struct OZMREPHANDLE;
 /// is called, and may be filled later.
 OZM_API OZMERROR ozmrepOpen(KelvorHandle* objectManager, int32_t memory, int32_t cache,
                             OZMREPHANDLE** handle);
-/// Writes everything out and renews the backup. No other thread may be using the handle.
+/// Writes everything out and renews the backup. No other thread may be using the handle, which is
+/// gone even on failure.
 OZM_API OZMERROR ozmrepClose(OZMREPHANDLE* handle);
 
 /// A child handle serves wherever its parent does, until ozmrepCloseHandle.

@@ -82,6 +82,10 @@ OZM_API OZMERROR ozmrepintGetElementsByTypeID(OZMREPHANDLE* handle, OZMREPElemen
 OZM_API OZMERROR ozmrepintDeleteElementByPK(OZMREPHANDLE* handle, const char16_t* name, uint8_t type,
                                             const OZMDBID* scopingID, OZMDBID* id);
 
+/// Both drop what the repository remembers of its namespaces and classes, which it reads again at need.
+OZM_API OZMERROR ozmrepintInitNamespaceCache(OZMREPHANDLE* handle);
+OZM_API OZMERROR ozmrepintDeinitNamespaceCache(OZMREPHANDLE* handle);
+
 // ---- Lists of names
 
 OZM_API OZMERROR dictionaryFromStringList(const CIMList* names, OZMDICTIONARY** dictionary);

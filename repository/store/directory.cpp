@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ozmrepository/conversions.h"
 #include "store/elements.h"
 #include "store/hierarchy.h"
 
@@ -69,3 +70,12 @@ OZMERROR classOfInstance(OZMREPHANDLE* handle, const OZMDBID& instanceID, OZMDBI
 }
 
 }  // namespace kelvor::repo
+
+OZMERROR ozmrepintInitNamespaceCache(OZMREPHANDLE* handle) {
+    return ozmrepintDeinitNamespaceCache(handle);
+}
+
+OZMERROR ozmrepintDeinitNamespaceCache(OZMREPHANDLE* handle) {
+    handle->store->memo = {};
+    return OZMERROR_SUCCESS;
+}

@@ -42,6 +42,7 @@ void freeBlocks(OZMDBVariant& variant) {
 }
 
 OZMERROR getText(const OZMDBVarString& string, std::string_view& text) {
+    if (string.room == 0) return OZMERROR_OBJECT_INVALID;  // It was wiped when it was read.
     const char* start = nullptr;
     OZM_TRY(ozmdbVarStringGet(&string, &start));
     text = {start, string.length};

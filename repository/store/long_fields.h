@@ -61,7 +61,7 @@ OZMERROR longFieldsTrigger(OZMDBTrigger operation, OZMERROR result, void* record
     };
     const auto load = [](auto& field) {
         if (field.fits()) return loadBlocks(contentOf(field));
-        field = {};
+        field = {};  // With a false room, nothing else in it is safe to use.
     };
 
     Row* row = static_cast<Row*>(record);

@@ -131,9 +131,8 @@ public:
 
     /// There is no way back, as an identifier is never given again: make this the last step.
     OZMERROR remove(const OZMDBID& id) {
-        OZM_TRY(ozmdbTableDeleteRecordByID(table(), &id));
-        journal_.recordIrreversible();
-        return OZMERROR_SUCCESS;
+        journal_.recordIrreversible();  // Even a failure can leave the record deleted.
+        return ozmdbTableDeleteRecordByID(table(), &id);
     }
 
 private:

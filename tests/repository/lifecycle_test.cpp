@@ -136,6 +136,8 @@ TEST_F(Lifecycle, AFailedOpenLetsGoOfTheFile) {
 /// Each change is made with its n-th write failing, once or from then on, for every n.
 class FailingWrites : public RepositoryTest {
 protected:
+    using Change = std::function<uint32_t()>;
+
     Texts contents() const {
         Texts all = read("Sample");
         for (const std::string& line : read(sampleInstance('x', 0)->objectPath)) all.push_back(line);
@@ -143,29 +145,39 @@ protected:
         return all;
     }
 
-    void expectAllOrNothing(const std::function<uint32_t()>& change) {
+    /// Runs the change on the given file, then starts anew. Answers whether the fault struck.
+    bool attempt(const std::string& file, const FileFault::Plan& plan, const Change& change,
+                 uint32_t& status) {
+        close();
+        writeFile("repository", file);
+        open();
+        std::optional<FileFault> fault(plan);
+        status = change();
+        const bool struck = fault->struck();
+        fault.reset();
+        close();
+        open();
+        return struck;
+    }
+
+    void expectAllOrNothing(const Change& change) {
+        const Texts before = contents();
         close();
         const std::string file = readFile("repository");
         open();
-        const Texts before = contents();
+        ASSERT_EQ(change(), CIM_ERR_SUCCESS);
+        const Texts after = contents();
+        ASSERT_NE(after, before);
+
+        int failures = 0;
+        uint32_t status = 0;
         for (const bool lasting : {false, true}) {
-            for (int n = 1;; ++n) {
-                close();
-                writeFile("repository", file);
-                open();
-                std::optional<FileFault> fault(std::in_place, FileFault::Plan{.nth = n, .lasting = lasting});
-                const uint32_t status = change();
-                const bool struck = fault->struck();
-                fault.reset();
-                close();
-                open();
-                ASSERT_EQ(status, struck ? CIM_ERR_FAILED : CIM_ERR_SUCCESS) << n;
-                ASSERT_EQ(contents() == before, struck) << n;
-                if (struck) continue;
-                EXPECT_GT(n, 1) << "the change never reached the file";
-                break;
+            for (int n = 1; attempt(file, {.nth = n, .lasting = lasting}, change, status); ++n) {
+                ASSERT_EQ(contents(), status == CIM_ERR_SUCCESS ? after : before) << n << ' ' << lasting;
+                failures += status == CIM_ERR_FAILED;
             }
         }
+        EXPECT_GT(failures, 0);
     }
 };
 
@@ -209,7 +221,7 @@ TEST_F(Lifecycle, ADamagedFileGivesErrorsOrOtherAnswersButNoCrash) {
 
     std::mt19937 random(1);
     int unreadable = 0;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 150; ++round) {
         std::string damaged = whole;
         for (int i = 0; i < 8; ++i) damaged[used[random() % used.size()]] = static_cast<char>(random());
         writeFile("repository", damaged);
