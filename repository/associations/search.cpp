@@ -44,7 +44,8 @@ public:
         OZM_TRY(findFilterClass(namespaceID, question_.assocClass, assocClass_));
         OZM_TRY(findFilterClass(namespaceID, question_.resultClass, resultClass_));
         IDs starts;
-        OZM_TRY(question_.level == Level::Class ? findClassAndAncestors(starts) : findInstance(starts));
+        OZM_TRY(question_.level == Level::Class ? findClassAndAncestors(starts)
+                                                : refsReferenceIDFromCIMObjectPath(starts));
         for (const OZMDBID& start : starts) {
             OZM_TRY(ozmrepintQueryRefsByReference(
                 handle_, start, [&](const Row& row) { return ignoringNotFound(follow(row)); }));
@@ -72,7 +73,7 @@ private:
     }
 
     /// Associations that were stored before the instance know it as an external reference.
-    OZMERROR findInstance(IDs& starts) const {
+    OZMERROR refsReferenceIDFromCIMObjectPath(IDs& starts) const {
         Identity identity;
         if (instanceHashFromCIMObjectPath(question_.object, identity) != OZMERROR_SUCCESS)
             return OZMERROR_NOT_FOUND;

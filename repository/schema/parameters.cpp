@@ -18,8 +18,8 @@ OZMERROR ozmrepintGetParameterByPK(OZMREPHANDLE* handle, const OZMDBID& elementI
     return handle->store->parameters.find(Row{elementID}, row);
 }
 
-OZMERROR findReferenceClass(OZMREPHANDLE* handle, const OZMDBID& namespaceID, const CIMProperty* parameter,
-                            OZMDBID& classID) {
+OZMERROR repParameteresGetReferenceID(OZMREPHANDLE* handle, const OZMDBID& namespaceID,
+                                      const CIMProperty* parameter, OZMDBID& classID) {
     const OZMERROR found = classIDFromCIMProperty(handle, &namespaceID, parameter, &classID);
     if (found != OZMERROR_NOT_FOUND || !isCIMValueArray(parameter->value)) return found;
     return ozmrepintGetClassID(handle, namespaceID, kAnyReferenceClass, classID);
@@ -32,7 +32,8 @@ OZMERROR ozmrepintInsertParameter(OZMREPHANDLE* handle, const OZMDBID& namespace
     OZM_TRY(
         ozmrepintInsertElement(handle, ElementType::Parameter, methodID, parameter->name, 0, row.elementID));
     if (elementTypeOf(row.type) == kTypeReference) {
-        OZM_TRY(ignoringNotFound(findReferenceClass(handle, namespaceID, parameter, row.referenceClassID)));
+        OZM_TRY(ignoringNotFound(
+            repParameteresGetReferenceID(handle, namespaceID, parameter, row.referenceClassID)));
     }
     OZM_TRY(handle->store->parameters.insert(row));
     return ozmrepintInsertQualifiers(handle, namespaceID, row.elementID, parameter->qualifiers);

@@ -17,7 +17,7 @@ int compareExternalReferences(const OZMREPELEMENT& a, const OZMREPELEMENT& b) {
     return digestOf(a).compare(digestOf(b));
 }
 
-int compareInstances(const OZMREPELEMENT& a, const OZMREPELEMENT& b) {
+int ozmrepintVarStringCompareBinary(const OZMREPELEMENT& a, const OZMREPELEMENT& b) {
     if (const int order = compareNumbers(a.name.string.length, b.name.string.length)) return order;
     return digestOf(a).compare(digestOf(b));
 }
@@ -27,7 +27,7 @@ int compareInstances(const OZMREPELEMENT& a, const OZMREPELEMENT& b) {
 int repElementsCompareFunc(const OZMREPELEMENT& a, const OZMREPELEMENT& b) {
     if (const int order = repElementsScopeCompareFunc(a, b)) return order;
     switch (a.type) {
-        case OZMREPElementType::Instance: return compareInstances(a, b);
+        case OZMREPElementType::Instance: return ozmrepintVarStringCompareBinary(a, b);
         case OZMREPElementType::ExternalReference: return compareExternalReferences(a, b);
         default: return compareNames(a.name, b.name);
     }
