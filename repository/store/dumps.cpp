@@ -17,9 +17,9 @@ void printIDs(std::initializer_list<OZMDBID> ids) {
 }
 
 void printText(const OZMDBVarString& string) {
-    std::string_view text = "";
+    std::string_view text;
     getText(string, text);
-    std::printf("(%.*s)", static_cast<int>(text.size()), text.data());
+    std::printf("(%s)", std::string(text).c_str());
 }
 
 void printElement(const OZMREPELEMENT& element) {

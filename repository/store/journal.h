@@ -37,8 +37,8 @@ public:
     /// False when the tables are not as they were.
     bool rollBack() {
         bool restored = reversible_;
-        for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
-            if (step->undo() != OZMERROR_SUCCESS) restored = false;
+        for (; !steps_.empty(); steps_.pop_back()) {
+            if (steps_.back().undo() != OZMERROR_SUCCESS) restored = false;
         }
         clear();
         return restored;

@@ -1,9 +1,9 @@
 // The model under collections, with frees carried out at once, and with no memory left.
 #include <thread>
 
-#include "model.h"
 #include "support/child_process.h"
 #include "support/forced_collections.h"
+#include "support/model.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
-#include "model.h"
 #include "ozmlib/guards.h"
+#include "support/model.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,5 +1,5 @@
 // Qualifiers, properties, methods and classes, and the member operations under them.
-#include "model.h"
+#include "support/model.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,6 +1,6 @@
 #include <random>
 
-#include "model.h"
+#include "support/model.h"
 
 namespace kelvor::test {
 namespace {

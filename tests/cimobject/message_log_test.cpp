@@ -3,8 +3,8 @@
 #include <set>
 #include <thread>
 
-#include "model.h"
 #include "ozmlib/system.h"
+#include "support/model.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,5 +1,5 @@
 // Paths, and instances, whose keys must stay in step with those of their paths.
-#include "model.h"
+#include "support/model.h"
 
 namespace kelvor::test {
 namespace {

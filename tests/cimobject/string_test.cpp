@@ -1,5 +1,5 @@
 // Strings, their conversions and their list; and return codes, which are little more than text.
-#include "model.h"
+#include "support/model.h"
 
 namespace kelvor::test {
 namespace {

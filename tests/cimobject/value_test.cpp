@@ -1,6 +1,6 @@
 #include <cfloat>
 
-#include "model.h"
+#include "support/model.h"
 
 namespace kelvor::test {
 namespace {

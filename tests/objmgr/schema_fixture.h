@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cimobject/model.h"
+#include "support/model.h"
 #include "support/running_kelvor.h"
 
 namespace kelvor::test {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "cimobject/model.h"
 #include "kelvor/handle.h"
 #include "ozmrepository.h"
+#include "support/model.h"
 
 namespace kelvor::test {
 
