@@ -124,16 +124,20 @@ const Ratio kQuery("ExecQuery over 10,000 instances, against enumerating them", 
 
 // ---- The DMTF schema
 
-/// CIM_ComputerSystem, its ancestors, and the one other class that their methods refer to.
+/// CIM_ComputerSystem, its ancestors, and the few classes that their methods refer to.
 bool isNeededByComputerSystem(const std::string& classElement) {
-    static const std::set<std::string> kNeeded = {"CIM_ManagedElement",
-                                                  "CIM_ManagedSystemElement",
-                                                  "CIM_LogicalElement",
-                                                  "CIM_EnabledLogicalElement",
-                                                  "CIM_System",
-                                                  "CIM_ComputerSystem",
-                                                  "CIM_Job",
-                                                  "CIM_ConcreteJob"};
+    static const std::set<std::string> kNeeded = [] {
+        std::set<std::string> needed = {"CIM_ComputerSystem"};
+        const std::vector<std::string>& classes = dmtfSchema().classes;
+        for (auto text = classes.rbegin(); text != classes.rend(); ++text) {
+            const XmlElement cimClass = XmlElement::parse(*text);
+            if (!needed.contains(cimClass["NAME"])) continue;
+            needed.insert(cimClass["SUPERCLASS"]);
+            for (const XmlElement* reference : cimClass.findAll("PARAMETER.REFERENCE"))
+                needed.insert((*reference)["REFERENCECLASS"]);
+        }
+        return needed;
+    }();
     return kNeeded.contains(XmlElement::parse(classElement)["NAME"]);
 }
 

@@ -42,11 +42,18 @@ void printDebugMessage(const char16_t* format, va_list arguments) {
     if (isLogged(kLogDebug)) printMessage(format, arguments);
 }
 
+void printWarning(const char16_t* format, va_list arguments) {
+    // Every provider lacks some of the factories that are looked for, and whoever needs a symbol
+    // reports its absence as an error.
+    const bool routine = viewOf(format).starts_with(u"ozmModuleGetSymbolA()");
+    (routine ? printDebugMessage : printMessage)(format, arguments);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     firstStart = !isPresent("repository") && !isPresent("repository.backup");
-    ozmSetOutputFuncs(printMessage, printMessage, printDebugMessage);
+    ozmSetOutputFuncs(printMessage, printWarning, printDebugMessage);
     initializeGC();
 
     const int result = ozm_StartKelvor(argc, argv);

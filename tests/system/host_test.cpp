@@ -13,7 +13,9 @@ TEST(Host, StartsQuietlyAndKeepsItsDataOverEitherStopSignal) {
     RunningServer server;
     server.loadExample();
     for (const int signal : {SIGTERM, SIGINT}) {
-        EXPECT_EQ(server.client().call("GetClass", {{"ClassName", xml::className("Example_Fan")}}).code(), 0);
+        EXPECT_EQ(
+            server.client().call("EnumerateInstances", {{"ClassName", xml::className("Example_Fan")}}).code(),
+            0);
         EXPECT_EQ(server.stop(signal), 0);
         EXPECT_THAT(server.process().output(), MatchesRegex("listening on http://127\\.0\\.0\\.1:[0-9]+\n"));
         server.start();
