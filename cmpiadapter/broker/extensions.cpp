@@ -101,7 +101,7 @@ int cancelThread(void* thread) {
     RunningThreads& threads = runningThreads();
     const std::lock_guard lock(threads.mutex);
     const auto running = threads.byNumber.find(ThreadNumber{reinterpret_cast<uintptr_t>(thread)});
-    return running == threads.byNumber.end() ? ESRCH : pthread_cancel(running->second);
+    return running == threads.byNumber.end() ? ESRCH : ozmThreadCancel(running->second);
 }
 
 /// Answers as a wait that nothing ended early. Each collection interrupts the sleep with a signal.

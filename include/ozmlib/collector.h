@@ -9,6 +9,9 @@
 // uses after an explicit release show. Nothing is collected then.
 #pragma once
 
+#include <pthread.h>
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,8 +40,13 @@
 
 /// Makes the calling thread's stack visible to the collector until the thread ends. Cheap to repeat.
 /// Allocating does it too, but an entry that a foreign thread can reach must call it first, as such
-/// a thread may hold a collector pointer before it allocates.
+/// a thread may hold a collector pointer before it allocates. It unblocks the two signals by which a
+/// collection stops and restarts threads; a thread that blocks them again makes the process abort.
 OZM_API void ozmThreadAttach();
+
+/// In place of pthread_cancel, whose signal can wedge a thread that a collection is stopping, and so
+/// abort the process. Nothing is collected until the thread has ended.
+OZM_API int ozmThreadCancel(pthread_t thread);
 
 namespace kelvor::gc {
 
@@ -122,7 +130,7 @@ inline WarningHook setWarningHook(WarningHook hook) {
     return previous;
 }
 
-/// What ozmlib does when it loads and in ozmThreadAttach. Nobody else calls these.
+/// What ozmlib does when it loads and for its threads. Nobody else calls these.
 namespace lifecycle {
 
 inline void start(size_t minimumBytesBetweenCollections) {
@@ -131,6 +139,11 @@ inline void start(size_t minimumBytesBetweenCollections) {
     GC_INIT();
     GC_allow_register_threads();
     GC_set_min_bytes_allocd(minimumBytesBetweenCollections);
+    GC_set_max_retries(1);  // A heap that cannot grow may be full of garbage: collect before giving up.
+}
+
+inline std::array<int, 2> stopAndRestartSignals() {
+    return {GC_get_suspend_signal(), GC_get_thr_restart_signal()};
 }
 
 /// False when the collector knew the thread already.
@@ -142,6 +155,10 @@ inline bool registerThread() {
 
 inline void unregisterThread() {
     GC_unregister_my_thread();
+}
+
+inline int cancelThread(pthread_t thread) {
+    return GC_pthread_cancel(thread);
 }
 
 }  // namespace lifecycle
@@ -183,10 +200,16 @@ inline WarningHook setWarningHook(WarningHook) {
 
 namespace lifecycle {
 inline void start(size_t) {}
+inline std::array<int, 0> stopAndRestartSignals() {
+    return {};
+}
 inline bool registerThread() {
     return false;
 }
 inline void unregisterThread() {}
+inline int cancelThread(pthread_t thread) {
+    return pthread_cancel(thread);
+}
 }  // namespace lifecycle
 
 #endif

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
 
 #include "guard_page.h"
 #include "ozmlib.h"
+#include "support/child_process.h"
 #include "support/forced_collections.h"
 
 namespace kelvor::test {
@@ -54,6 +56,47 @@ TEST(Collector, KeepsWhatAPinnedContainerHoldsFromTheCHeap) {
     for (int i = 0; i < 1000; ++i) (*owner)->push_back(ozmMemDupStringA("kept"));
     collectAndChurn();
     for (const char* text : **owner) ASSERT_STREQ(text, "kept");
+}
+
+TEST(Collector, StopsAThreadThatBeganWithAllSignalsBlocked) {
+    const ForcedCollections collections;
+    const std::jthread thread([] {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        ozmThreadAttach();
+        ozmSleepMilliseconds(20);
+        fillAndReadBack();
+    });
+}
+
+TEST(Collector, SurvivesThreadsThatAreCancelledWhileItStopsThem) {
+    if (!gc::kCollects) GTEST_SKIP() << "Nothing stops threads on the C heap.";
+    const auto sleepForEver = [](void*) -> void* {
+        ozmThreadAttach();
+        for (;;) pause();
+    };
+    const std::jthread collector([](const std::stop_token& stop) {
+        for (; !stop.stop_requested(); usleep(100)) gc::collect();
+    });
+    for (int i = 0; i < 200; ++i) {
+        pthread_t thread{};
+        ASSERT_EQ(pthread_create(&thread, nullptr, sleepForEver, nullptr), 0);
+        usleep(i % 7 * 100);
+        ozmThreadCancel(thread);
+        pthread_join(thread, nullptr);
+    }
+}
+
+TEST(Collector, ReusesGarbageWhenTheHeapCannotGrow) {
+    if (!gc::kCollects) GTEST_SKIP() << "The C heap has no limit.";
+    const auto allocateTenTimesTheRoom = [] {
+        constexpr size_t kRoom = 1 << 20;
+        gc::setWarningHook([](char*, uintptr_t) {});
+        gc::setHeapLimit(gc::heapSize() + kRoom);
+        for (size_t i = 0; i < 10 * kRoom / 200; ++i) ASSERT_NE(ozmMemAllocate(200), nullptr);
+    };
+    EXPECT_EQ(inChildProcess(allocateTenTimesTheRoom), 0);
 }
 
 TEST(Handle, IsAlignedAndRecordsItsOrigin) {
