@@ -123,7 +123,7 @@ ReturnCode* setCIMValue(CIMValue* value, CIMType type, const void* data) {
     // The new data comes first, as it may be what the value holds now, or lie within that.
     CIMValue next = kEmptyValue;
     const bool stored = store(next, type, data);
-    if (next.type != value->type || next.data.pointer != value->data.pointer) freeData(*value);
+    if (next.data.pointer != value->data.pointer) freeData(*value);
     next.referenceClass = value->referenceClass;
     *value = next;
     return stored ? success() : logged(failure(CIM_ERR_FAILED));

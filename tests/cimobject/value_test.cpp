@@ -118,6 +118,12 @@ TEST(Value, WhatCountsAsNull) {
     EXPECT_EQ(shown(copyCIMValue(opaque)), "(null)");
 }
 
+TEST(Value, AnArrayKeepsItsElementsWhenOnlyItsTypeIsSet) {
+    const OwnedValue value(array(kTypeNull, {uint32(1), uint32(2)}));
+    EXPECT_EQ(shown(setCIMValue(value.get(), arrayOf(kTypeUint32), value->data.array)), "0");
+    EXPECT_EQ(shown(value.get()), "[1,2]");
+}
+
 TEST(Value, SetTakesTheDataThatGetGives) {
     for (CIMValue* value :
          {uint32(7), textValue("a"), newCIMValue(kTypeDateTime, u"2024"), reference("A", uint32(1)),
