@@ -109,8 +109,9 @@ OZMERROR Schema::derivesFrom(const CIMString* className, const OZMCQLSYMBOL& bas
     if (!path) return OZMERROR_OUT_OF_MEMORY;
     const OZMREPFT& repository = *handle->repository;
     uint32_t answer = 0;
-    const OZMERROR asked = repository.ozmrepIsSubclassOf(repository.handle, path.get(), base.className,
-                                                         className->buffer, &answer);
+    // The path's name, not the symbol's: a path turns "__Namespace" into the class that stands for it.
+    const OZMERROR asked = repository.ozmrepIsSubclassOf(repository.handle, path.get(),
+                                                         path->className->buffer, className->buffer, &answer);
     if (asked == OZMERROR_NOT_FOUND) return OZMERROR_SUCCESS;  // Not remembered: it may yet be created.
     OZM_TRY(asked);
 

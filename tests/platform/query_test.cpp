@@ -20,7 +20,8 @@ std::atomic<int> classesFetched;
 std::atomic<int> subclassTests;
 
 bool isKnownClass(std::u16string_view name) {
-    return equalsIgnoringCase(name, u"Device") || name == u"Fan" || name == u"Event";
+    return equalsIgnoringCase(name, u"Device") || name == u"Fan" || name == u"Event" ||
+           name == u"CIM_Namespace";
 }
 
 CIMProperty* propertyOf(const char16_t* name, CIMValue* value) {
@@ -30,7 +31,8 @@ CIMProperty* propertyOf(const char16_t* name, CIMValue* value) {
 ReturnCode* getClass(CIMObjectPath* path, int localOnly, int, int, CIMList*, CIMClass** found) {
     ++classesFetched;
     const std::u16string_view nameSpace = viewOf(path->nameSpace);
-    if (nameSpace != u"one" && nameSpace != u"two") return failure(CIM_ERR_INVALID_NAMESPACE);
+    if (nameSpace != u"one" && nameSpace != u"two" && nameSpace != u"/interop")
+        return failure(CIM_ERR_INVALID_NAMESPACE);
     if (localOnly || nameOf(path) == u"Unreadable") return failure(CIM_ERR_ACCESS_DENIED);
     if (!isKnownClass(nameOf(path))) return failure(CIM_ERR_NOT_FOUND);
 
@@ -47,7 +49,7 @@ OZMERROR isSubclassOf(OZMREPHANDLE*, CIMObjectPath*, const char16_t* base, const
     ++subclassTests;
     if (viewOf(derived) == u"Unreadable") return OZMERROR_IO_ERROR;
     if (!isKnownClass(derived)) return OZMERROR_NOT_FOUND;
-    *result = viewOf(base) == u"Device" && viewOf(derived) == u"Fan";
+    *result = viewOf(base) == derived || (viewOf(base) == u"Device" && viewOf(derived) == u"Fan");
     return OZMERROR_SUCCESS;
 }
 
@@ -160,6 +162,11 @@ TEST_F(QueryService, MatchesOnlyInstancesOfAFromClassOrBelow) {
         EXPECT_EQ(filter(expression, instanceOf(className, newCIMValueEmpty())), outcome)
             << narrow(className);
     }
+}
+
+TEST_F(QueryService, MatchesTheClassThatStandsForNamespaces) {
+    const OwnedInstance nameSpace(instanceOf(u"CIM_Namespace", numberOf(kTypeUint32, 1), u"/interop"));
+    EXPECT_EQ(filter(expressionOf(u"SELECT * FROM __Namespace"), nameSpace.get()), "1");
 }
 
 TEST_F(QueryService, HandsEveryKindOfValueToTheEngine) {
