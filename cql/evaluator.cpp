@@ -62,8 +62,9 @@ OZMERROR combine(const OZMVARIANT& a, Operator op, const OZMVARIANT& b, OZMVARIA
 // ---- Properties
 
 /// Calls propertyType or propertyValue of the context.
-template <typename Callback, typename Result>
-OZMERROR ask(Callback callback, OZMCQLPARSER& parser, const Node& property, Result& result) {
+template <typename Result>
+OZMERROR ask(OZMCQLEVALCONTEXT::PropertyQuestion<Result> callback, OZMCQLPARSER& parser, const Node& property,
+             Result& result) {
     result = {};
     if (property.symbol->flags & OZMCQLSYMBOL_EMBEDDED)
         return callback(&parser, property.enclosing, property.symbol, &result);

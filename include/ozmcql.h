@@ -59,16 +59,18 @@ struct OZMCQLCALLBACKS {
 /// property and member is NULL; for one of an embedded object, symbol is the property that holds the
 /// object and member the property within it.
 struct OZMCQLEVALCONTEXT {
+    template <typename Answer>
+    using PropertyQuestion = OZMERROR (*)(OZMCQLPARSER* parser, const OZMCQLSYMBOL* symbol,
+                                          const OZMCQLSYMBOL* member, Answer* answer);
+
     void* instance;  ///< The caller's.
     /// 0 when the value is an instance of the class. Any other answer is "no".
     OZMERROR (*isA)(OZMCQLPARSER* parser, const OZMVARIANT* value, const OZMCQLSYMBOL* classSymbol);
     /// The type word, with OZMCQL_ARRAY_BIT for an array.
-    OZMERROR(*propertyType)
-    (OZMCQLPARSER*, const OZMCQLSYMBOL* symbol, const OZMCQLSYMBOL* member, uint16_t* type);
+    PropertyQuestion<uint16_t> propertyType;
     /// The value, with OZMCQL_NULL_BIT when it is null, or the element that the property's arrayIndex
     /// names: OZMERROR_NOT_IN_RANGE past the last. A text is borrowed until the evaluation ends.
-    OZMERROR(*propertyValue)
-    (OZMCQLPARSER*, const OZMCQLSYMBOL* symbol, const OZMCQLSYMBOL* member, OZMVARIANT* value);
+    PropertyQuestion<OZMVARIANT> propertyValue;
     void* reserved[4];  ///< The caller's.
 };
 static_assert(sizeof(OZMCQLEVALCONTEXT) == 8 * sizeof(void*));

@@ -71,8 +71,13 @@ private:
         return true;
     }
 
+    template <typename T>
+    T nextArgument() {
+        return va_arg(arguments_, T);
+    }
+
     int readCount() {
-        if (skip("*")) return va_arg(arguments_, int);
+        if (skip("*")) return nextArgument<int>();
         int count = 0;
         while (peek() >= '0' && peek() <= '9')
             count = std::min(count, INT_MAX / 10 - 1) * 10 + (take() - '0');
@@ -120,8 +125,8 @@ private:
             case 'E':
             case 'f':
             case 'g':
-            case 'G': return putNumber(conversion, "", va_arg(arguments_, double));
-            case 'p': return putNumber(conversion, "", va_arg(arguments_, void*));
+            case 'G': return putNumber(conversion, "", nextArgument<double>());
+            case 'p': return putNumber(conversion, "", nextArgument<void*>());
             case 'c':
             case 'C':
                 return takesWide(conversion) ? putCharacter<char16_t>(conversion)
@@ -142,7 +147,7 @@ private:
     template <typename Bits64, typename Bits32, typename Bits16>
     void putInteger(const Conversion& conversion) {
         const Bits64 value =
-            conversion.size == Size::Bits64 ? va_arg(arguments_, Bits64) : va_arg(arguments_, Bits32);
+            conversion.size == Size::Bits64 ? nextArgument<Bits64>() : nextArgument<Bits32>();
         putNumber(conversion, "ll", conversion.size == Size::Short ? static_cast<Bits16>(value) : value);
     }
 
@@ -164,19 +169,16 @@ private:
 
     template <typename From>
     void putCharacter(const Conversion& conversion) {
-        const auto unit = static_cast<From>(va_arg(arguments_, int));
+        const auto unit = static_cast<From>(nextArgument<int>());
         putText(conversion, std::basic_string_view<From>(&unit, 1));
     }
 
     template <typename From>
     void putString(const Conversion& conversion) {
-        const From* text = va_arg(arguments_, const From*);
+        const From* text = nextArgument<const From*>();
         if (!text) return putText(conversion, std::string_view("(null)"));
         // With a precision the text need not be terminated.
-        const size_t limit = conversion.precision < 0 ? SIZE_MAX : conversion.precision;
-        size_t length = 0;
-        while (length < limit && text[length]) ++length;
-        putText(conversion, std::basic_string_view<From>(text, length));
+        putText(conversion, conversion.precision < 0 ? viewOf(text) : prefixOf(text, conversion.precision));
     }
 
     template <typename From>

@@ -15,11 +15,10 @@ struct OZMENUMERATOR;
 enum class OZMEnumMove : uint32_t { First, Last, Next, Previous };
 
 struct OZMENUMFUNCS {
-    OZMERROR (*move)(OZMENUMERATOR* enumerator, void* userData, OZMEnumMove operation, uint32_t* position);
-    OZMERROR (*moveTo)(OZMENUMERATOR* enumerator, void* userData, uint32_t* position);
-    OZMERROR(*getItem)
-    (OZMENUMERATOR* enumerator, void* userData, uint32_t position, void* buffer, uint32_t size);
-    OZMERROR (*free)(OZMENUMERATOR* enumerator, void* userData);
+    OZMERROR (*move)(OZMENUMERATOR*, void* userData, OZMEnumMove operation, uint32_t* position);
+    OZMERROR (*moveTo)(OZMENUMERATOR*, void* userData, uint32_t* position);
+    OZMERROR (*getItem)(OZMENUMERATOR*, void* userData, uint32_t position, void* buffer, uint32_t size);
+    OZMERROR (*free)(OZMENUMERATOR*, void* userData);
 };
 static_assert(sizeof(OZMENUMFUNCS) == 4 * sizeof(void*));
 
