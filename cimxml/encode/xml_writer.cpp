@@ -5,7 +5,8 @@
 namespace kelvor::cimxml {
 namespace {
 
-constexpr size_t kInitialSize = 2048;
+/// With its terminator, 2048 would cost a whole page of the collector for every answer.
+constexpr size_t kInitialSize = 2040;
 constexpr size_t kBytesForEachResult = 2048;
 constexpr size_t kResultsToMeasure = 2048;
 constexpr size_t kLargestReserve = size_t{256} << 20;
