@@ -181,6 +181,18 @@ TEST_F(Operations, ALongEnumerationArrivesWhole) {
     EXPECT_NE(call("EnumerateClassNames").document.find(expected + "</IRETURNVALUE>"), std::string::npos);
 }
 
+TEST_F(Operations, AnAnswerThatOutgrowsMemoryBecomesAnError) {
+    if (!gc::kCollects) GTEST_SKIP() << "only the collector's heap can be limited";
+    manager.table.ozm_GetProperty = [](CIMObjectPath*, CIMString*, CIMValue** value) {
+        // Each of these takes two bytes in memory and six in the answer.
+        *value = newCIMValue(kTypeString, newString(std::u16string(gc::heapSize() + (4 << 20), u'"')));
+        gc::setHeapLimit(gc::heapSize() + (1 << 20));
+        return success();
+    };
+    const ScopeGuard lift([] { gc::setHeapLimit(0); });
+    EXPECT_EQ(call("GetProperty", kInstance + kProperty).error(), "1 KELVORhdle_getProperty - failed.");
+}
+
 TEST_F(Operations, AssociationResultsWithoutANamespaceGetThatOfTheRequest) {
     setInstanceNameSpace(manager.instance.get(), nullptr);
     setClassNameSpace(manager.cimClass.get(), newString("/"));
