@@ -96,13 +96,16 @@ CIMInstance* disk(int64_t number) {
                              property("Model", textValue("A model whose name does not fit into its row"))});
 }
 
-/// Makes the periodic copy of the file now, so that it does not fall into a batch. Its cost is that of
-/// the disk, and is spread over 5000 calls.
-void skipBackup(TestRepository& repository) {
+/// Makes the periodic copy of the file now, so that none falls into a batch: its cost is that of the disk,
+/// and grows with the file. Then does what only the first calls after a start do.
+void settle(benchmark::State& state, TestRepository& repository) {
     repository.reopen();
-    OwnedEnumerator all;  // Brings the pages back into the cache.
-    ozmrepEnumerateInstances(repository.handle, classPath("Disk"), 0, 0, nullptr, out(all));
-    forEachItem<CIMInstance*>(all.get(), [](CIMInstance*) { return OZMERROR_SUCCESS; });
+    OwnedEnumerator all;
+    require(state, ozmrepEnumerateInstances(repository.handle, classPath("Disk"), 0, 0, nullptr, out(all)));
+    require(state, forEachItem<CIMInstance*>(all.get(), [](CIMInstance*) { return OZMERROR_SUCCESS; }));
+    require(state, repository.create(disk(-1)));
+    require(state, ozmrepDeleteInstance(repository.handle, disk(-1)->objectPath));
+    gc::collect();
 }
 
 /// Times operate(repository, instance) for a batch of new instances, or of stored ones picked at random.
@@ -114,7 +117,7 @@ void amongInstances(benchmark::State& state, bool stored, Operate operate) {
                                                      property("Size", none(kTypeUint32)),
                                                      property("Model", none(kTypeString))})});
     for (int64_t i = 0; i < count; ++i) require(state, repository.create(disk(i)));
-    skipBackup(repository);
+    settle(state, repository);
 
     gc::Vector<CIMInstance*> batch;
     for (int64_t i = 0; i < kBatch; ++i) batch.push_back(disk(stored ? i * (count / kBatch) : count + i));
