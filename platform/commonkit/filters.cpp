@@ -1,6 +1,9 @@
 // Cutting properties and instances down to what a request asked for.
 
+#include <optional>
+
 #include "cimapi.h"
+#include "cimapi/property_filter.h"
 #include "platform/commonkit.h"
 
 using namespace kelvor;
@@ -29,7 +32,11 @@ void applyInstIncludeQualifiersFilter(CIMInstance** instance) {
 
 void applyInstPropertyListFilter(CIMList* propertyNames, CIMInstance** instance) {
     if (!propertyNames || !instance || !*instance) return;
+    const auto filter = guardedOr(std::optional<PropertyFilter>(),
+                                  [&] { return std::optional(PropertyFilter(propertyNames)); });
     removeIf<CIMProperty>((*instance)->properties, [&](const CIMProperty* property) {
-        return !findCIMString(propertyNames, property->name, /*ignoreCase=*/1, nullptr);
+        // The plain search is slow for a long list, but it needs no memory.
+        return filter ? !filter->admits(nameOf(property))
+                      : !findCIMString(propertyNames, property->name, /*ignoreCase=*/1, nullptr);
     });
 }

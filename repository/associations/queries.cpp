@@ -9,7 +9,7 @@ using namespace kelvor::repo;
 
 namespace {
 
-/// make(id, propertyList, T**) creates an item.
+/// make(id, filter, T**) creates an item.
 template <typename T, typename Make>
 Status refsHelper(OZMREPHANDLE* handle, Statistic statistic, const Question& question,
                   const CIMList* propertyList, OZMENUMERATOR** enumerator, Make make) {
@@ -19,9 +19,9 @@ Status refsHelper(OZMREPHANDLE* handle, Statistic statistic, const Question& que
         OZM_TRY(searchAssociations(handle, question, found));
         OwnedList<CIMString> names;
         OZM_TRY(statusOf(copyNames(propertyList, names)));
-        auto read = [make, names = std::move(names)](const OZMDBID& id, T** item) {
-            return make(id, names.get(), item);
-        };
+        PropertyFilter filter(names.get());
+        auto read = [make, names = std::move(names), filter = std::move(filter)](
+                        const OZMDBID& id, T** item) { return make(id, filter, item); };
         return enumerate(handle, std::move(found), pointersTo<T>(std::move(read)), enumerator,
                          Rewind::Allowed);
     });
@@ -30,28 +30,31 @@ Status refsHelper(OZMREPHANDLE* handle, Statistic statistic, const Question& que
 Status answerWithPaths(OZMREPHANDLE* handle, Statistic statistic, const Question& question,
                        OZMENUMERATOR** paths) {
     const auto pathOf = question.level == Level::Class ? classIDToCIMObjectPath : instanceIDToCCIMObjectPath;
-    return refsHelper<CIMObjectPath>(handle, statistic, question, nullptr, paths,
-                                     [handle, pathOf](const OZMDBID& id, CIMList*, CIMObjectPath** path) {
-                                         return pathOf(handle, &id, path);
-                                     });
+    return refsHelper<CIMObjectPath>(
+        handle, statistic, question, nullptr, paths,
+        [handle, pathOf](const OZMDBID& id, const PropertyFilter&, CIMObjectPath** path) {
+            return pathOf(handle, &id, path);
+        });
 }
 
 Status answerWithClasses(OZMREPHANDLE* handle, Statistic statistic, const Question& question, uint32_t flags,
                          const CIMList* propertyList, OZMENUMERATOR** classes) {
-    return refsHelper<CIMClass>(handle, statistic, question, propertyList, classes,
-                                [handle, flags](const OZMDBID& id, CIMList* names, CIMClass** cimClass) {
-                                    return readClass(handle, id, flags, names, cimClass);
-                                });
+    return refsHelper<CIMClass>(
+        handle, statistic, question, propertyList, classes,
+        [handle, flags](const OZMDBID& id, const PropertyFilter& filter, CIMClass** cimClass) {
+            return readClass(handle, id, flags, filter, cimClass);
+        });
 }
 
 /// Even an instance that is stored here comes from its provider.
-OZMERROR fetchInstance(OZMREPHANDLE* handle, const OZMDBID& id, CIMList* propertyList,
+OZMERROR fetchInstance(OZMREPHANDLE* handle, const OZMDBID& id, const PropertyFilter& filter,
                        CIMInstance** instance) {
     OwnedPath path;
     OZM_TRY(instanceIDToCCIMObjectPath(handle, &id, out(path)));
     const KelvorHandle* objectManager = handle->store->objectManager;
     if (!objectManager || !objectManager->ozm_GetInstance) return OZMERROR_FAILURE;
-    const OwnedReturnCode result(objectManager->ozm_GetInstance(path.get(), 0, 0, 0, propertyList, instance));
+    auto* names = const_cast<CIMList*>(filter.names());
+    const OwnedReturnCode result(objectManager->ozm_GetInstance(path.get(), 0, 0, 0, names, instance));
     return succeeded(result.get()) ? OZMERROR_SUCCESS : OZMERROR_FAILURE;
 }
 

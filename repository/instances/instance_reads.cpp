@@ -17,7 +17,8 @@ OZMERROR readDefaults(OZMREPHANDLE* handle, const OZMDBID& classID, const CIMLis
                       OwnedList<CIMProperty>& defaults) {
     const KnownClass* known = nullptr;
     OZM_TRY(knownClass(handle, classID, known));
-    return ozmrepintGetProperties(handle, *known, {.propertyList = propertyList}, defaults);
+    const PropertyFilter filter(propertyList);
+    return ozmrepintGetProperties(handle, *known, {.filter = &filter}, defaults);
 }
 
 OZMERROR ozmrepintGetInstanceProps(OZMREPHANDLE* handle, const OZMDBID& id, const CIMList* propertyList,

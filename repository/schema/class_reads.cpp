@@ -34,11 +34,11 @@ Status findClassesUnder(OZMREPHANDLE* handle, const CIMObjectPath* path, bool de
 
 }  // namespace
 
-OZMERROR readClass(OZMREPHANDLE* handle, const OZMDBID& classID, uint32_t flags, const CIMList* propertyList,
+OZMERROR readClass(OZMREPHANDLE* handle, const OZMDBID& classID, uint32_t flags, const PropertyFilter& filter,
                    CIMClass** cimClass) {
     const Reading reading = {.localOnly = (flags & OZMREP_LOCAL_ONLY) != 0,
                              .includeQualifiers = (flags & OZMREP_INCLUDE_QUALIFIERS) != 0,
-                             .propertyList = propertyList};
+                             .filter = &filter};
     const KnownClass* known = nullptr;
     OZM_TRY(knownClass(handle, classID, known));
     OwnedString name(newString(known->name));
@@ -51,7 +51,7 @@ OZMERROR readClass(OZMREPHANDLE* handle, const OZMDBID& classID, uint32_t flags,
     OwnedList<CIMProperty> properties;
     OZM_TRY(ignoringNotFound(getSuperclassName(handle, *known, out(superclass))));
     if (reading.includeQualifiers) OZM_TRY(ozmrepintGetQualifierListByElement(handle, classID, qualifiers));
-    if (!propertyList) OZM_TRY(ozmrepintGetMethods(handle, *known, reading, methods));
+    if (!filter.names()) OZM_TRY(ozmrepintGetMethods(handle, *known, reading, methods));
     OZM_TRY(ozmrepintGetProperties(handle, *known, reading, properties));
 
     CIMClass* made = newCIMClass(name.get(), nameSpace.get(), superclass.get(), qualifiers.get(),
@@ -71,7 +71,8 @@ using namespace kelvor::repo;
 
 OZMERROR classToCCIM(OZMREPHANDLE* handle, const OZMREPELEMENT* element, uint32_t flags,
                      const CIMList* propertyList, CIMClass** cimClass) {
-    return guarded([&] { return readClass(handle, element->id, flags, propertyList, cimClass); });
+    return guarded(
+        [&] { return readClass(handle, element->id, flags, PropertyFilter(propertyList), cimClass); });
 }
 
 OZMERROR classGetSuperclass(OZMREPHANDLE* handle, const OZMREPELEMENT* element, OZMREPELEMENT* superclass) {
@@ -88,7 +89,8 @@ uint32_t ozmrepGetClass(OZMREPHANDLE* handle, CIMObjectPath* classPath, uint32_t
         OZMDBID classID{};
         OZM_TRY(findClass(handle, classPath, namespaceID, classID));
         const uint32_t flags = classReadFlags(localOnly, includeQualifiers, includeClassOrigin);
-        return statusOf(readClass(handle, classID, flags, propertyList, cimClass), CIM_ERR_NOT_FOUND);
+        return statusOf(readClass(handle, classID, flags, PropertyFilter(propertyList), cimClass),
+                        CIM_ERR_NOT_FOUND);
     });
 }
 
@@ -106,7 +108,7 @@ uint32_t ozmrepEnumerateClasses(OZMREPHANDLE* handle, CIMObjectPath* path, uint3
                                 OZMENUMERATOR** classes) {
     const uint32_t flags = classReadFlags(localOnly, includeQualifiers, includeClassOrigin);
     const auto read = [handle, flags](const OZMDBID& id, CIMClass** cimClass) {
-        return readClass(handle, id, flags, nullptr, cimClass);
+        return readClass(handle, id, flags, PropertyFilter(nullptr), cimClass);
     };
     return serve(handle, Statistic::EnumerateClasses, [&] {
         IDs ids;

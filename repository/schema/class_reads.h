@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cimapi/property_filter.h"
 #include "ozmrepository/conversions.h"
 #include "values/making.h"
 
@@ -11,7 +12,7 @@ constexpr uint32_t classReadFlags(bool localOnly, bool includeQualifiers, bool i
 }
 
 /// classToCCIM by ID.
-OZMERROR readClass(OZMREPHANDLE* handle, const OZMDBID& classID, uint32_t flags, const CIMList* propertyList,
+OZMERROR readClass(OZMREPHANDLE* handle, const OZMDBID& classID, uint32_t flags, const PropertyFilter& filter,
                    CIMClass** cimClass);
 
 /// Finds the class that a path names, or answers CIM_ERR_INVALID_NAMESPACE or CIM_ERR_NOT_FOUND.

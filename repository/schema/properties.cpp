@@ -41,7 +41,7 @@ OZMERROR repPropertiesGetProperty(OZMREPHANDLE* handle, const OZMREPELEMENT& ele
     if ((element.flags & reading.requiredFlags) != reading.requiredFlags) return OZMERROR_NOT_FOUND;
     OwnedString name;
     OZM_TRY(varstringToCCIM(&element.name.string, out(name)));
-    if (!propertyInList(name.get(), reading.propertyList)) return OZMERROR_NOT_FOUND;
+    if (reading.filter && !reading.filter->admits(viewOf(name.get()))) return OZMERROR_NOT_FOUND;
 
     OwnedList<CIMQualifier> qualifiers;
     OwnedValue value;

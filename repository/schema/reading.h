@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "cimapi/records.h"
+#include "cimapi/property_filter.h"
 #include "store/memo.h"
 
 namespace kelvor::repo {
@@ -11,8 +11,8 @@ namespace kelvor::repo {
 struct Reading {
     bool localOnly = false;
     bool includeQualifiers = false;
-    const CIMList* propertyList = nullptr;  ///< NULL for all.
-    uint32_t requiredFlags = 0;             ///< Only the properties whose elements have all of these.
+    const PropertyFilter* filter = nullptr;  ///< NULL for all.
+    uint32_t requiredFlags = 0;              ///< Only the properties whose elements have all of these.
 
     /// The classes whose members count, the nearest first.
     std::span<const OZMDBID> classesOf(const KnownClass& known) const {

@@ -91,8 +91,8 @@ TEST(Filters, KeysOutliveTheirQualifiersAndThePropertyList) {
     markInstancePrimaryKey(instance, id->name);
     applyInstPropertyListFilter(nullptr, &instance);
     EXPECT_EQ(getLength(instance->properties), 3U);
-    const char* const wanted[] = {"KEPT", "Unknown"};
-    applyInstPropertyListFilter(newCIMStringListFromChar(wanted, 2), &instance);
+    const char* const wanted[] = {"Unknown", "KEPT", "another"};
+    applyInstPropertyListFilter(newCIMStringListFromChar(wanted, 3), &instance);
     ASSERT_EQ(getLength(instance->properties), 1U);
     EXPECT_EQ(nameOf(getCIMPropertyAt(instance->properties, 0)), u"Kept");
     EXPECT_EQ(getLength(getCIMInstanceKeys(instance)), 1U);
