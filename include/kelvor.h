@@ -21,8 +21,8 @@ enum KelvorStartResult : int {
     KELVOR_THREADS_FAILED = -200,
 };
 
-/// Starts the object manager, blocks until ozm_StopKelvor, SIGINT or SIGTERM, and shuts it down.
-/// A process has one run. The command line is one of
+/// Starts the object manager, blocks until ozm_StopKelvor, SIGINT, SIGTERM or a SIGHUP that was not
+/// being ignored, and shuts it down. A process has one run. The command line is one of
 ///
 ///     PROGRAM SETTINGS
 ///     PROGRAM SETTINGS build PORT     no logins, no indications, no queries: for loading a schema

@@ -53,7 +53,9 @@ StopOnSignals::StopOnSignals() {
     action.sa_handler = onStopSignal;
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < kSignals.size(); ++i) {
-        if (sigaction(kSignals[i], &action, &previous_[i]) != 0)
+        sigaction(kSignals[i], nullptr, &previous_[i]);
+        const bool underNohup = kSignals[i] == SIGHUP && previous_[i].sa_handler == SIG_IGN;
+        if (!underNohup && sigaction(kSignals[i], &action, nullptr) != 0)
             CIM_LOG(kLogError, u"Windows Signal Handler set failed: WIN32 Error: %d", errno);
     }
     std::signal(SIGPIPE, SIG_IGN);

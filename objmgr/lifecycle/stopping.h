@@ -6,8 +6,9 @@
 
 namespace kelvor::objmgr {
 
-/// While it lives, SIGINT and SIGTERM ask for a stop. SIGPIPE is ignored for good: a peer that hangs
-/// up must not end the process.
+/// While it lives, SIGINT, SIGTERM and SIGHUP ask for a stop: closing the terminal must not cost what
+/// was written since the last backup. SIGPIPE is ignored for good: a peer that hangs up must not end
+/// the process.
 class StopOnSignals {
 public:
     StopOnSignals();
@@ -16,7 +17,7 @@ public:
     ~StopOnSignals();
 
 private:
-    static constexpr std::array kSignals = {SIGINT, SIGTERM};
+    static constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP};
     std::array<struct sigaction, kSignals.size()> previous_{};
 };
 

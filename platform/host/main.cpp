@@ -1,6 +1,6 @@
 // kelvord SETTINGS [build PORT]
 //
-// Runs the object manager on the database in the working directory, until SIGINT or SIGTERM.
+// Runs the object manager on the database in the working directory, until a signal stops it.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -60,9 +60,11 @@ bool repositoryIsOpen() {
 }
 
 TEST(Lifecycle, ASignalStopsTheModulesInOrder) {
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         const WorkingDir folder;
         EXPECT_EQ(inChildProcess([&] {
+                      const bool underNohup = signal != SIGHUP;
+                      std::signal(SIGHUP, underNohup ? SIG_IGN : SIG_DFL);
                       std::jthread sender;
                       OneRun run;
                       run.during["cpa_start"] = [&] {
@@ -71,6 +73,7 @@ TEST(Lifecycle, ASignalStopsTheModulesInOrder) {
                           sender = std::jthread([&] {
                               std::this_thread::sleep_for(50ms);
                               std::raise(SIGPIPE);
+                              if (underNohup) std::raise(SIGHUP);
                               EXPECT_FALSE(ozm_ShouldExitNow());
                               kill(getpid(), signal);
                           });
