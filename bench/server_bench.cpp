@@ -48,7 +48,7 @@ public:
         MHD_add_response_header(response_.get(), "CIMOperation", "MethodResponse");
         MHD_add_response_header(response_.get(), "CIMProtocolVersion", "1.2");
         SocketAddresses loopback;
-        resolve("127.0.0.1", "0", loopback);
+        resolve("127.0.0.1", 0, loopback);
         daemon_.reset(MHD_start_daemon(
             MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_ITC, 0, nullptr, nullptr,
             onRequest, response_.get(), MHD_OPTION_SOCK_ADDR, loopback->ai_addr, MHD_OPTION_END));

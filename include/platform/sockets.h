@@ -5,7 +5,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "ozmlib/guards.h"
@@ -36,16 +40,18 @@ private:
 /// A chain through ai_next.
 using SocketAddresses = Owned<addrinfo, freeaddrinfo>;
 
-/// The TCP addresses of a host name or number. Answers 0, or a code for gai_strerror.
-inline int resolve(const std::string& host, const std::string& port, SocketAddresses& addresses) {
-    const addrinfo wanted = {.ai_flags = AI_NUMERICSERV, .ai_socktype = SOCK_STREAM};
-    return getaddrinfo(host.c_str(), port.c_str(), &wanted, out(addresses));
+/// Decimal digits that give at most 65535, and nothing else.
+inline std::optional<uint16_t> parsePort(std::string_view text) {
+    uint16_t port = 0;
+    const auto parsed = std::from_chars(text.begin(), text.end(), port);
+    if (parsed.ec != std::errc() || parsed.ptr != text.end()) return std::nullopt;
+    return port;
 }
 
-/// Decimal digits that give at most 65535; getaddrinfo would wrap a larger number round.
-inline bool isPortNumber(const std::string& text) {
-    return !text.empty() && text.size() <= 5 && text.find_first_not_of("0123456789") == std::string::npos &&
-           std::stoi(text) <= 65535;
+/// The TCP addresses of a host name or number. Answers 0, or a code for gai_strerror.
+inline int resolve(const std::string& host, uint16_t port, SocketAddresses& addresses) {
+    const addrinfo wanted = {.ai_flags = AI_NUMERICSERV, .ai_socktype = SOCK_STREAM};
+    return getaddrinfo(host.c_str(), std::to_string(port).c_str(), &wanted, out(addresses));
 }
 
 }  // namespace kelvor

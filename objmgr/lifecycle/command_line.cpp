@@ -1,22 +1,11 @@
 #include "lifecycle/command_line.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "ozmlib/text.h"
+#include "platform/sockets.h"
 
 namespace kelvor::objmgr {
-namespace {
-
-std::optional<uint16_t> parsePort(std::string_view text) {
-    uint16_t port = 0;
-    const char* end = text.data() + text.size();
-    const auto parsed = std::from_chars(text.data(), end, port);
-    if (parsed.ec != std::errc() || parsed.ptr != end) return std::nullopt;
-    return port;
-}
-
-}  // namespace
 
 std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv) {
     if (argc == 2) return CommandLine{.settingsFile = argv[1]};

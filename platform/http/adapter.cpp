@@ -38,7 +38,7 @@ std::optional<Settings> readSettings() {
 std::optional<Settings> buildModeSettings(const CIMInstance& adapter) {
     const auto* port = findByName<CIMProperty>(adapter.properties, u"PortNumber");
     if (!port || !port->value || port->value->type != kTypeUint32) {
-        ozmError(u"the HTTP adapter was given no port\n");
+        ozmError(u"the HTTP adapter was given no port");
         return std::nullopt;
     }
     return Settings{.port = std::to_string(port->value->data.uint32)};
@@ -49,7 +49,7 @@ int startListening() {
         std::optional<ListeningSocket> socket = listenOn(settings.address, settings.port);
         if (!socket) return 0;
         if (!server.emplace(*operations).start(std::move(socket->descriptor), settings.idleSeconds)) {
-            ozmError(u"cannot start the HTTP server on %S\n", socket->endpoint.c_str());
+            ozmError(u"cannot start the HTTP server on %hs", socket->endpoint.c_str());
             return 0;
         }
         std::printf("listening on http://%s\n", socket->endpoint.c_str());

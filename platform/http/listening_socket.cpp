@@ -23,13 +23,14 @@ std::string endpointOf(const Descriptor& socket) {
 
 std::optional<ListeningSocket> listenOn(const std::string& address, const std::string& port) {
     const auto refuse = [&](const std::string& cause) {
-        ozmError(u"cannot listen on %S, port %S: %S\n", address.c_str(), port.c_str(), cause.c_str());
+        ozmError(u"cannot listen on %hs, port %hs: %hs", address.c_str(), port.c_str(), cause.c_str());
         return std::nullopt;
     };
 
-    if (!isPortNumber(port)) return refuse("that is not a port number");
+    const std::optional<uint16_t> number = parsePort(port);
+    if (!number) return refuse("that is not a port number");
     SocketAddresses resolved;
-    if (const int error = resolve(address, port, resolved)) return refuse(gai_strerror(error));
+    if (const int error = resolve(address, *number, resolved)) return refuse(gai_strerror(error));
 
     const int on = 1;
     Descriptor socket(::socket(resolved->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));

@@ -14,7 +14,7 @@ constexpr size_t kMostWaiting = 10'000;
 /// Nobody waits for the outcome of a delivery, so the operator is told as well as the log.
 void report(const std::string& listener, const std::string& problem) {
     CIM_LOG(kLogError, u"Indication listener %s: %s", listener.c_str(), problem.c_str());
-    ozmError(u"indication listener %S: %S\n", listener.c_str(), problem.c_str());
+    ozmError(u"indication listener %hs: %hs", listener.c_str(), problem.c_str());
 }
 
 }  // namespace
@@ -26,16 +26,15 @@ std::unique_ptr<Listener> Listener::open(const std::string& name) {
     };
 
     const size_t colon = name.rfind(':');
-    if (colon == std::string::npos || !isPortNumber(name.substr(colon + 1)))
-        return refuse("expected host:port");
+    const auto port = colon == std::string::npos ? std::nullopt : parsePort(name.substr(colon + 1));
+    if (!port) return refuse("expected host:port");
     std::string host = name.substr(0, colon);
     if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
 
     // Resolved once and here: a look-up cannot be cancelled, and could hold up the shutdown.
     Destination destination{.name = name, .cancelled = Descriptor(eventfd(0, EFD_CLOEXEC))};
     if (!destination.cancelled) return refuse(std::system_category().message(errno));
-    if (const int error = resolve(host, name.substr(colon + 1), destination.addresses))
-        return refuse(gai_strerror(error));
+    if (const int error = resolve(host, *port, destination.addresses)) return refuse(gai_strerror(error));
     try {
         return std::make_unique<Listener>(std::move(destination));
     } catch (const std::system_error& noThread) {
