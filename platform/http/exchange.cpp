@@ -101,8 +101,11 @@ const char* Exchange::header(const char* name) const {
 }
 
 bool Exchange::isCimRequest() const {
-    return equalsIgnoringCase(viewOf(header("CIMOperation")), "MethodCall") ||
-           equalsIgnoringCase(viewOf(header("CIMExport")), "MethodRequest");
+    const auto says = [&](const char* name, std::string_view word) {
+        const std::string_view value = viewOf(header(name));  // The library leaves the blanks at its end.
+        return equalsIgnoringCase(value.substr(0, value.find_last_not_of(" \t") + 1), word);
+    };
+    return says("CIMOperation", "MethodCall") || says("CIMExport", "MethodRequest");
 }
 
 MHD_Result Exchange::refuseOversized() {

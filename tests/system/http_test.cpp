@@ -32,6 +32,7 @@ TEST(Http, AnswersEachKindOfRequestWithItsStatus) {
         {httpPost(kListClasses), 200, "Content-Type: application/xml; charset=\"utf-8\"\r\n"},
         {httpPost("<broken"), 200, "CIMOperation: MethodResponse\r\n"},
         {httpPost("", "CIMExport: MethodRequest\r\n"), 200, ""},
+        {httpPost(kListClasses, "cimoperation:  methodcall \r\n"), 200, ""},
         {httpPost(kListClasses, ""), 400, ""},
         {httpPost(kListClasses, "CIMOperation: MethodResponse\r\n"), 400, ""},
         {httpPost(kListClasses + '\0'), 400, ""},

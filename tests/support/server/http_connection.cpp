@@ -11,8 +11,7 @@ namespace {
 
 SocketAddresses loopback(int port) {
     SocketAddresses address;
-    if (resolve("127.0.0.1", port, address) != 0)
-        throw std::runtime_error("no loopback address");
+    if (resolve("127.0.0.1", port, address) != 0) throw std::runtime_error("no loopback address");
     return address;
 }
 
