@@ -1,5 +1,6 @@
 #include "indication_filters.h"
 
+#include "cmpibroker.h"
 #include "provider_call.h"
 
 namespace kelvor::cmpi {
@@ -32,13 +33,9 @@ public:
         return toReturnCode((mi_->ft->*slot)(mi_, context_, filter_, className_, path_, last));
     }
 
-    /// Enables or disables the indications. An older provider returns nothing here, so that its
-    /// "message" is whatever a register held.
     template <typename Slot>
     OwnedReturnCode switchIndications(Slot slot) const {
-        CMPIStatus status = (mi_->ft->*slot)(mi_, context_);
-        if (mi_->ft->ftVersion < CMPIVersion200) status.msg = nullptr;
-        return own(toReturnCode(status));
+        return own(toReturnCode(kelvor::switchIndications(mi_, slot, context_)));
     }
 
 private:

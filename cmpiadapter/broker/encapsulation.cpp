@@ -1,9 +1,9 @@
 // The broker's constructors, its answers about classes and types, and a provider's lines in the log.
 #include <array>
-#include <cstring>
 #include <string_view>
 
 #include "broker/broker.h"
+#include "cmpibroker.h"
 #include "objects/conversion.h"
 #include "objects/object.h"
 #include "ozmrepository.h"
@@ -136,18 +136,11 @@ constexpr std::array<NamedType, 7> kNamedTypes = {{
     {"CMPISelectExp", &kSelectExpTable},
 }};
 
-/// The second word of an object of any type.
-const void* tableOf(const void* object) {
-    std::array<const void*, 2> words{};
-    std::memcpy(words.data(), object, sizeof words);
-    return words[1];
-}
-
 CMPIBoolean isOfType(const CMPIBroker* broker, const void* object, const char* typeName, CMPIStatus* status) {
     if (!kelvorOf(broker) || !object) return fail(status, CMPI_RC_ERR_INVALID_HANDLE);
     if (!typeName) return fail(status, CMPI_RC_ERR_FAILED);
     for (const NamedType& type : kNamedTypes) {
-        if (viewOf(typeName) == type.name) return tableOf(object) == type.table;
+        if (viewOf(typeName) == type.name) return AnyObject(object).ft == type.table;
     }
     return fail(status, CMPI_RC_ERR_INVALID_PARAMETER);
 }
@@ -155,7 +148,7 @@ CMPIBoolean isOfType(const CMPIBroker* broker, const void* object, const char* t
 CMPIString* getType(const CMPIBroker* broker, const void* object, CMPIStatus* status) {
     if (!kelvorOf(broker) || !object) return fail(status, CMPI_RC_ERR_INVALID_HANDLE);
     for (const NamedType& type : kNamedTypes) {
-        if (tableOf(object) == type.table) return newString(broker, type.name, status);
+        if (AnyObject(object).ft == type.table) return newString(broker, type.name, status);
     }
     return fail(status, CMPI_RC_ERR_INVALID_PARAMETER);
 }

@@ -1,31 +1,23 @@
 // What happens whenever a provider calls a slot of one of our tables.
 #pragma once
 
-#include <pthread.h>
-
 #include <tuple>
 #include <type_traits>
 
-#include "cmpi/cmpidt.h"
+#include "cmpibroker.h"
 #include "objects/status.h"
 #include "ozmlib/collector.h"
 
 namespace kelvor::cmpi {
 
-/// The provider may be on a thread of its own, which the collector does not know yet and which may be
-/// cancelled. That must wait while the thread is in our code and may hold a lock.
+/// The provider may be on a thread of its own, which may be cancelled and which the collector may not
+/// know yet.
 class EntryGuard {
 public:
-    EntryGuard() {
-        pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &cancelState_);
-        ozmThreadAttach();
-    }
-    EntryGuard(const EntryGuard&) = delete;
-    EntryGuard& operator=(const EntryGuard&) = delete;
-    ~EntryGuard() { pthread_setcancelstate(cancelState_, nullptr); }
+    EntryGuard() { ozmThreadAttach(); }
 
 private:
-    int cancelState_ = PTHREAD_CANCEL_ENABLE;
+    NoCancellation insideBroker_;
 };
 
 template <auto Function>

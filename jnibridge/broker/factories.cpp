@@ -1,8 +1,8 @@
 // The broker's constructors, its answers about types, and the providers' log.
-#include <cstring>
 #include <string>
 
 #include "broker/tables.h"
+#include "cmpibroker.h"
 #include "objects/objects.h"
 #include "objects/records.h"
 #include "objects/slot.h"
@@ -91,14 +91,6 @@ CMPISelectExp* newSelectExp(Broker, const char* query, const char* language, CMP
 
 // ---- Types
 
-/// The two words with which every encapsulated object begins.
-struct AnyObject {
-    explicit AnyObject(const void* object) { std::memcpy(static_cast<void*>(this), object, sizeof *this); }
-
-    jobject hdl;
-    const void* ft;
-};
-
 constexpr std::pair<const void*, const char*> kTypeNames[] = {
     {&kInstanceTable, "CMPIInstance"},   {&kObjectPathTable, "CMPIObjectPath"},
     {&kArgsTable, "CMPIArgs"},           {&kStringTable, "CMPIString"},
@@ -134,7 +126,7 @@ CMPIBoolean classPathIsA(Broker, const CMPIObjectPath* path, const char* classNa
 
 CMPIString* toString(Broker, const void* object) {
     if (!object) throw Failure("Object parameter is NULL.");
-    jobject handle = AnyObject(object).hdl;
+    auto* handle = static_cast<jobject>(AnyObject(object).hdl);
     if (!handle) throw Failure("Objects 'hdl' member is NULL.");
     return newRecord<CMPIString>(call<"Object.toString">(handle), &kStringTable,
                                  "toMBStringCould not create CMPIString from a Java String.");

@@ -9,11 +9,11 @@
 
 #include "broker/condition.h"
 #include "broker/tables.h"
+#include "cmpibroker.h"
 #include "ozmlib/guards.h"
 #include "runtime/java_log.h"
 #include "runtime/shared.h"
 #include "runtime/thread_memory.h"
-#include "runtime/virtual_machine.h"
 
 namespace kelvor::jni {
 

@@ -3,12 +3,12 @@
 #include <dlfcn.h>
 
 #include <memory>
-#include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "broker/tables.h"
+#include "cmpibroker.h"
 #include "objects/objects.h"
-#include "ozmlib/guards.h"
 #include "runtime/java_log.h"
 #include "runtime/shared.h"
 
@@ -18,96 +18,53 @@ namespace {
 
 Shared<std::unordered_map<jlong, std::unique_ptr<CMPIProvider>>> providers;
 
-// ---- The kinds of interface
+// ---- Interfaces
 
-struct Kind {
-    const char* name;
-    uint8_t flag;
-};
-
-constexpr Kind kindOf(const CMPIInstanceMI*) {
-    return {"Instance", 1};
+constexpr uint8_t flagOf(const CMPIInstanceMI*) {
+    return 1;
 }
-constexpr Kind kindOf(const CMPIMethodMI*) {
-    return {"Method", 2};
+constexpr uint8_t flagOf(const CMPIMethodMI*) {
+    return 2;
 }
-constexpr Kind kindOf(const CMPIIndicationMI*) {
-    return {"Indication", 4};
+constexpr uint8_t flagOf(const CMPIIndicationMI*) {
+    return 4;
 }
-constexpr Kind kindOf(const CMPIAssociationMI*) {
-    return {"Association", 8};
+constexpr uint8_t flagOf(const CMPIAssociationMI*) {
+    return 8;
 }
 
-bool hasOperations(const CMPIInstanceMIFT& table) {
-    return table.enumInstanceNames && table.enumInstances && table.getInstance && table.createInstance &&
-           table.modifyInstance && table.deleteInstance && table.execQuery;
-}
-
-bool hasOperations(const CMPIAssociationMIFT& table) {
-    return table.associators && table.associatorNames && table.references && table.referenceNames;
-}
-
-bool hasOperations(const CMPIMethodMIFT& table) {
-    return table.invokeMethod;
-}
-
-bool hasOperations(const CMPIIndicationMIFT& table) {
-    return table.authorizeFilter && table.mustPoll && table.activateFilter && table.deActivateFilter &&
-           table.enableIndications && table.disableIndications;
-}
-
+/// The bridge insists on mustPoll, though it never calls it.
 template <typename MI>
 bool isValid(const MI* mi) {
-    if (!mi || !mi->ft) return false;
-    if (mi->ft->ftVersion >= CMPIVersion100) return mi->ft->cleanup && hasOperations(*mi->ft);
-    logCharMessage(kLogFailure, "Provider does not support version 1.00 or better of the CMPI Specification");
-    return false;
+    if (!isValidMI(mi, [](const char* text) { logCharMessage(kLogFailure, text); })) return false;
+    if constexpr (std::is_same_v<MI, CMPIIndicationMI>) return mi->ft->mustPoll != nullptr;
+    return true;
 }
 
-// ---- Factories
-
-void* ozmModuleGetSymbol(void* library, const std::string& name) {
+void* ozmModuleGetSymbol(void* library, const char* name) {
     constexpr size_t kLongestLine = 127;
-    void* symbol = dlsym(library, name.c_str());
+    void* symbol = dlsym(library, name);
     if (!symbol)
-        logCharMessage(
-            kLogWarning,
-            formatted("ozmModuleGetSymbol: Unable to find '%s'.", name.c_str()).substr(0, kLongestLine));
+        logCharMessage(kLogWarning,
+                       formatted("ozmModuleGetSymbol: Unable to find '%s'.", name).substr(0, kLongestLine));
     return symbol;
-}
-
-struct Factory {
-    void* function;
-    bool isGeneric;
-};
-
-Factory getCMPIMIFactory(void* library, const char* providerName, Kind kind) {
-    const std::string suffix = formatted("_Create_%sMI", kind.name);
-    if (void* generic = ozmModuleGetSymbol(library, "_Generic" + suffix)) return {generic, true};
-    return {ozmModuleGetSymbol(library, providerName + suffix), false};
 }
 
 template <typename MI>
 void loadInterface(CMPIProvider& provider, const char* name, MI*& mi) {
-    using Generic = MI*(const CMPIBroker*, const CMPIContext*, const char*, CMPIStatus*);
-    using Named = MI*(const CMPIBroker*, const CMPIContext*, CMPIStatus*);
-
-    const Kind kind = kindOf(mi);
-    const Factory factory = getCMPIMIFactory(provider.library, name, kind);
+    const auto findSymbol = [&](const char* symbol) { return ozmModuleGetSymbol(provider.library, symbol); };
+    const MIFactory<MI> factory = getCMPIMIFactory<MI>(name, findSymbol);
     if (!factory.function) return;
 
+    const char* kind = MITraits<MI>::kName;
     CMPIStatus status{};
-    const CMPIContext* context = sharedEmptyContext();
-    MI* made = factory.isGeneric
-                   ? reinterpret_cast<Generic*>(factory.function)(provider.broker, context, name, &status)
-                   : reinterpret_cast<Named*>(factory.function)(provider.broker, context, &status);
+    MI* made = factory(provider.broker, sharedEmptyContext(), name, &status);
     if (status.rc != CMPI_RC_OK)
-        throw Failure(formatted("CMPI PPA: %s provider '%s' init failed", kind.name, name));
+        throw Failure(formatted("CMPI PPA: %s provider '%s' init failed", kind, name));
 
     mi = made;
-    if (!isValid(mi))
-        throw Failure(formatted("CMPI PPA: %s Provider '%s'returned invalid MIFT", kind.name, name));
-    provider.kindFlags |= kind.flag;
+    if (!isValid(mi)) throw Failure(formatted("CMPI PPA: %s Provider '%s'returned invalid MIFT", kind, name));
+    provider.kindFlags |= flagOf(mi);
 }
 
 // ---- Making and undoing
@@ -122,13 +79,10 @@ CMPIBroker* newBroker(jobject javaBroker) {
 }
 
 void releaseFailedProvider(CMPIProvider& provider) {
-    bool failed = false;
-    const auto cleanUp = [&](auto* mi) {
-        if (!mi || !mi->ft || !mi->ft->cleanup) return;
-        failed |= mi->ft->cleanup(mi, sharedEmptyContext(), true).rc == CMPI_RC_ERR_FAILED;
-    };
-    std::apply([&](auto*... mi) { (cleanUp(mi), ...); }, provider.interfaces);
-    if (failed) logCharMessage(kLogFailure, "Provider failed to cleanup properly!");
+    bool clean = true;
+    std::apply([&](auto*... mi) { ((clean &= cleanUpMI(mi, sharedEmptyContext())), ...); },
+               provider.interfaces);
+    if (!clean) logCharMessage(kLogFailure, "Provider failed to cleanup properly!");
 
     // The emptied record stays: a library keeps its broker in a variable, which a provider that was
     // loaded from it earlier goes on using.

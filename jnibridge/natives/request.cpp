@@ -1,5 +1,7 @@
 #include "natives/request.h"
 
+#include "cmpibroker.h"
+
 namespace kelvor::jni {
 
 namespace {
@@ -30,11 +32,8 @@ Request::Request(jlong handle, const char* badHandle, jobject path, CMPIFlags fl
 void Request::enableIndications() {
     const std::lock_guard lock(provider_.indicationsMutex);
     if (provider_.indicationsEnabled) return;
-
-    CMPIIndicationMI* mi = provider_.mi<CMPIIndicationMI>();
-    CMPIStatus status = mi->ft->enableIndications(mi, context_.get());
-    if (mi->ft->ftVersion < CMPIVersion200) status.msg = nullptr;  // It may have returned nothing.
-    check(status);
+    check(switchIndications(provider_.mi<CMPIIndicationMI>(), &CMPIIndicationMIFT::enableIndications,
+                            context_.get()));
     provider_.indicationsEnabled = true;
 }
 

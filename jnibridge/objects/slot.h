@@ -11,9 +11,9 @@
 #include <type_traits>
 
 #include "cmpi/cmpift.h"
+#include "cmpibroker.h"
 #include "runtime/failure.h"
 #include "runtime/java_cache.h"
-#include "runtime/virtual_machine.h"
 
 namespace kelvor::jni {
 

@@ -1,5 +1,6 @@
 #include "runtime/java_log.h"
 
+#include "cmpibroker.h"
 #include "runtime/java_call.h"
 
 namespace kelvor::jni {

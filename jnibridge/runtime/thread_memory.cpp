@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "cmpibroker.h"
 #include "runtime/java_log.h"
 #include "runtime/shared.h"
 #include "runtime/virtual_machine.h"

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <jni.h>
-#include <pthread.h>
 
 #include <memory>
 
@@ -31,17 +30,5 @@ using LocalRef = std::unique_ptr<_jobject, DeleteLocalRef>;
 
 /// One more reference to the object, or null for null.
 LocalRef newLocalRef(jobject object);
-
-/// Puts off a cancellation of the thread, which must not strike inside the virtual machine.
-class NoCancellation {
-public:
-    NoCancellation() { pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &previous_); }
-    NoCancellation(const NoCancellation&) = delete;
-    NoCancellation& operator=(const NoCancellation&) = delete;
-    ~NoCancellation() { pthread_setcancelstate(previous_, nullptr); }
-
-private:
-    int previous_ = PTHREAD_CANCEL_ENABLE;
-};
 
 }  // namespace kelvor::jni
