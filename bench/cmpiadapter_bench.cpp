@@ -11,7 +11,9 @@ void timeProvider(benchmark::State& state, Work work) {
     test::ScriptedProvider adapter;
     const PPAProviderHandle handle = adapter.load();
     const auto count = static_cast<CMPICount>(state.range(0));
-    adapter.serve = [&](const test::Request& request) { return work(adapter.broker, request.result, count); };
+    adapter.serve = [&](const test::ProbeCall& request) {
+        return work(adapter.broker, request.result, count);
+    };
 
     for (auto _ : state) {
         CIMList* instances = nullptr;

@@ -9,9 +9,9 @@ using testing::IsEmpty;
 class Loading : public testing::Test, public ScriptedProvider {
 protected:
     Loading() {
-        serve = [this](const Request& request) {
-            EXPECT_TRUE(request.flag) << "terminating";
-            cleanups.push_back(request.slot.substr(request.slot.find(' ') + 1));
+        serve = [this](const ProbeCall& request) {
+            EXPECT_EQ(request.arguments, " true") << "terminating";
+            cleanups.push_back(request.kind);
             return kDone;
         };
     }
@@ -101,11 +101,9 @@ TEST_F(Loading, AFactoryThatAsksForItsOwnProviderIsRefused) {
 
 TEST_F(Loading, OnlyStatusOneFailsACleanUp) {
     const PPAProviderHandle handle = load();
-    serve = [](const Request&) { return CMPIStatus{CMPI_RC_NEVER_UNLOAD, nullptr}; };
+    serve = [](const ProbeCall&) { return CMPIStatus{CMPI_RC_NEVER_UNLOAD, nullptr}; };
     EXPECT_EQ(show(handle.ops->cleanup(handle.provider)), "0");
-    serve = [](const Request& request) {
-        return CMPIStatus{CMPIrc(request.slot == "cleanup Method"), nullptr};
-    };
+    serve = [](const ProbeCall& request) { return CMPIStatus{CMPIrc(request.kind == "Method"), nullptr}; };
     EXPECT_EQ(show(handle.ops->cleanup(handle.provider)), "1 cmpi_cleanup: cleanup failed");
 }
 
@@ -114,7 +112,7 @@ TEST_F(Loading, TerminateCleansUpEveryMIOnceAndLeavesABrokerThatRefuses) {
     load(u"TestProvider", u"b");
     CMPIObjectPath* path = CMNewObjectPath(broker, "root/test", "Thing", nullptr);
     int cleaned = 0;
-    serve = [&](const Request&) {
+    serve = [&](const ProbeCall&) {
         // Each clean-up needs both providers, of which one may be gone.
         load(u"TestProvider", u"a");
         load(u"TestProvider", u"b");

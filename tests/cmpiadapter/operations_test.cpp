@@ -14,23 +14,18 @@ CIMString* text(const char16_t* wide) {
 class Operations : public AdapterTest {
 protected:
     Operations() {
-        serve = [this](const Request& request) {
+        serve = [this](const ProbeCall& request) {
             seen.push_back(describe(request));
             return kDone;
         };
     }
 
-    static std::string describe(const Request& request) {
-        std::string line = request.slot;
+    static std::string describe(const ProbeCall& request) {
+        std::string line = request.entry;
         if (request.path) line += " " + show(CMGetClassName(request.path, nullptr));
-        for (const char* given : request.texts) line += " " + show(given);
+        line += request.arguments;
         if (request.instance) line += " " + show(contentOf(request.instance));
         if (request.filter) line += " <" + show(CMGetSelExpString(request.filter, nullptr)) + ">";
-        if (request.flag) line += " true";
-        if (const char** name = request.properties) {
-            for (line += " ["; *name; ++name) line += std::string(*name) + ";";
-            line += "]";
-        }
         const CMPIData flags = CMGetContextEntry(request.context, CMPIInvocationFlags, nullptr);
         return flags.type == CMPI_uint32 ? line + " flags=" + std::to_string(flags.value.uint32) : line;
     }
@@ -71,14 +66,14 @@ TEST_F(Operations, EachSlotPassesItsArgumentsAndFlags) {
         "createInstance Thing /root/test:Given {}",
         "deleteInstance Thing",
         "enumInstanceNames Thing",
-        "enumInstances Thing [A;Größe;] flags=5",
-        "enumInstances Thing [] flags=10",
+        "enumInstances Thing A Größe flags=5",
+        "enumInstances Thing flags=10",
         "execQuery Thing query CQL",
-        "getInstance Thing flags=9",
-        "modifyInstance Thing /root/test:Given {} [A;Größe;] flags=4",
-        "associators Thing Link Far From To [A;Größe;] flags=4",
+        "getInstance Thing all flags=9",
+        "modifyInstance Thing A Größe /root/test:Given {} flags=4",
+        "associators Thing Link Far From To A Größe flags=4",
         "associatorNames Thing NULL NULL From NULL",
-        "references Thing Link From flags=8",
+        "references Thing Link From all flags=8",
         "referenceNames Thing Link NULL",
         "invokeMethod Thing Run",
     };
@@ -86,7 +81,7 @@ TEST_F(Operations, EachSlotPassesItsArgumentsAndFlags) {
 }
 
 TEST_F(Operations, ReturnedInstancesAreCopiesThatCarryTheirKeys) {
-    serve = [&](const Request& request) {
+    serve = [&](const ProbeCall& request) {
         CMPIInstance* instance = newThing("unset");
         for (const char* id : {"a", "b"}) {
             CMSetProperty(instance, "ID", id, CMPI_chars);
@@ -109,7 +104,7 @@ TEST_F(Operations, ReturnedInstancesAreCopiesThatCarryTheirKeys) {
 }
 
 TEST_F(Operations, AProviderThatReturnsNothing) {
-    serve = [](const Request& request) { return CMReturnDone(request.result); };
+    serve = [](const ProbeCall& request) { return CMReturnDone(request.result); };
     CIMList* paths = nullptr;
     CIMInstance* instance = nullptr;
     CIMValue* value = nullptr;
@@ -124,7 +119,7 @@ TEST_F(Operations, AProviderThatReturnsNothing) {
     EXPECT_EQ(show(ops.createInstance(provider, testPath(), newInstanceEmpty(), ignored<CIMObjectPath>())),
               "1 cmpi_createInstance: NULL object path returned ");
 
-    serve = [](const Request& request) { return CMReturnInstance(request.result, request.instance); };
+    serve = [](const ProbeCall& request) { return CMReturnInstance(request.result, request.instance); };
     EXPECT_EQ(show(ops.setInstance(provider, testPath(), newInstanceEmpty(), 0, nullptr)),
               "1 Invalid handle");
 }
@@ -132,7 +127,7 @@ TEST_F(Operations, AProviderThatReturnsNothing) {
 TEST_F(Operations, AFailureKeepsItsMessageAndHandsOutNothing) {
     for (const auto& [answered, received] :
          {std::pair{6, "6 nö"}, {17, "17 nö"}, {18, "1 nö"}, {50, "1 nö"}, {-1, "1 nö"}}) {
-        serve = [&, code = answered](const Request& request) -> CMPIStatus {
+        serve = [&, code = answered](const ProbeCall& request) -> CMPIStatus {
             CMReturnObjectPath(request.result, request.path);
             CMReturnWithChars(broker, CMPIrc(code), "nö");
         };
@@ -144,7 +139,7 @@ TEST_F(Operations, AFailureKeepsItsMessageAndHandsOutNothing) {
 
 TEST_F(Operations, ReleasingWhatWasLentHarmsNobody) {
     const CMPIResult* kept = nullptr;
-    serve = [&](const Request& request) {
+    serve = [&](const ProbeCall& request) {
         const uint32_t seven = 7;
         CMAddArg(request.in, "Scribble", &seven, CMPI_uint32);
         CMRelease(const_cast<CMPIContext*>(request.context));
@@ -180,21 +175,21 @@ TEST_F(Operations, IndicationsAreSwitchedOnByTheFirstFilterAndOffByTheLast) {
               "1 cmpi_authorizeIndicationFilter: Invalid Select Expression passed");
     EXPECT_EQ(show(ops.activateIndicationFilter(provider, nullptr, filter, testPath(nullptr), testPath(), 1)),
               "4 Indication Class Name is NULL");
-    EXPECT_THAT(seen, ElementsAre("authorizeFilter Thing Alert me <Q>", "activateFilter Thing Alert <Q> true",
-                                  "enableIndications", "activateFilter Thing Alert <Q>",
-                                  "deActivateFilter Thing Alert <Q>", "deActivateFilter Thing Alert <Q> true",
-                                  "disableIndications"));
+    EXPECT_THAT(seen, ElementsAre("authorizeFilter Thing Alert me <Q>", "activateFilter Thing Alert true <Q>",
+                                  "enableIndications", "activateFilter Thing Alert false <Q>",
+                                  "deActivateFilter Thing Alert false <Q>",
+                                  "deActivateFilter Thing Alert true <Q>", "disableIndications"));
 
     // An old provider's switches return nothing, so their status is rubbish.
     indicationTable.ftVersion = 100;
-    serve = [](const Request& request) {
+    serve = [](const ProbeCall& request) {
         return request.filter ? kDone : CMPIStatus{CMPI_RC_ERR_FAILED, reinterpret_cast<CMPIString*>(8)};
     };
     EXPECT_EQ(show(ops.activateIndicationFilter(provider, nullptr, filter, alert, testPath(), 1)), "0");
     EXPECT_EQ(show(ops.deactivateIndicationFilter(provider, nullptr, filter, alert, testPath(), 1)), "0");
 
-    serve = [](const Request& request) {
-        EXPECT_EQ(request.slot, "activateFilter");
+    serve = [](const ProbeCall& request) {
+        EXPECT_EQ(request.entry, "activateFilter");
         return CMPIStatus{CMPI_RC_ERR_ACCESS_DENIED, nullptr};
     };
     EXPECT_EQ(show(ops.activateIndicationFilter(provider, nullptr, filter, alert, testPath(), 1)), "2");

@@ -10,57 +10,17 @@ namespace {
 
 ScriptedProvider* current;
 
-// A slot sorts its arguments into a Request by their types.
-void take(Request& request, const CMPIContext* context) {
-    request.context = context;
-}
-void take(Request& request, const CMPIResult* result) {
-    request.result = result;
-}
-void take(Request& request, const CMPIObjectPath* path) {
-    request.path = path;
-}
-void take(Request& request, const char* text) {
-    request.texts.push_back(text);
-}
-void take(Request& request, const char** properties) {
-    request.properties = properties;
-}
-void take(Request& request, const CMPIInstance* instance) {
-    request.instance = instance;
-}
-void take(Request& request, const CMPIArgs* in) {
-    request.in = in;
-}
-void take(Request& request, CMPIArgs* out) {
-    request.out = out;
-}
-void take(Request& request, const CMPISelectExp* filter) {
-    request.filter = filter;
-}
-void take(Request& request, CMPIBoolean flag) {
-    request.flag = flag;
-}
-
-template <typename... Arguments>
-CMPIStatus forward(const char* slot, Arguments... arguments) {
-    Request request{slot};
-    (take(request, arguments), ...);
-    return current->serve(request);
-}
-
-#define SLOT(name) [](auto*, auto... arguments) { return forward(name, arguments...); }
-
 void* factory(const char* kind, const CMPIBroker* broker, const CMPIContext* context, const char* name,
               CMPIStatus* status) {
     static CMPIInstanceMI instanceMI;
     static CMPIAssociationMI associationMI;
     static CMPIMethodMI methodMI;
     static CMPIIndicationMI indicationMI;
-    instanceMI.ft = &current->instanceTable;
-    associationMI.ft = &current->associationTable;
-    methodMI.ft = &current->methodTable;
-    indicationMI.ft = &current->indicationTable;
+    void* handle = const_cast<CMPIBroker*>(broker);
+    instanceMI = {handle, &current->instanceTable};
+    associationMI = {handle, &current->associationTable};
+    methodMI = {handle, &current->methodTable};
+    indicationMI = {handle, &current->indicationTable};
     std::map<std::string, void*> byKind = {{"Instance", &instanceMI},
                                            {"Association", &associationMI},
                                            {"Method", &methodMI},
@@ -93,37 +53,12 @@ std::string showWith(ReturnCode* (*asString)(const T*, CIMString**), const T* re
 
 }  // namespace
 
-ScriptedProvider::ScriptedProvider()
-    : instanceTable{200,
-                    1,
-                    "test",
-                    SLOT("cleanup Instance"),
-                    SLOT("enumInstanceNames"),
-                    SLOT("enumInstances"),
-                    SLOT("getInstance"),
-                    SLOT("createInstance"),
-                    SLOT("modifyInstance"),
-                    SLOT("deleteInstance"),
-                    SLOT("execQuery")},
-      associationTable{200,
-                       1,
-                       "test",
-                       SLOT("cleanup Association"),
-                       SLOT("associators"),
-                       SLOT("associatorNames"),
-                       SLOT("references"),
-                       SLOT("referenceNames")},
-      methodTable{200, 1, "test", SLOT("cleanup Method"), SLOT("invokeMethod")},
-      indicationTable{200,
-                      1,
-                      "test",
-                      SLOT("cleanup Indication"),
-                      SLOT("authorizeFilter"),
-                      nullptr,
-                      SLOT("activateFilter"),
-                      SLOT("deActivateFilter"),
-                      SLOT("enableIndications"),
-                      SLOT("disableIndications")} {
+CMPIStatus serveByScript(const ProbeCall& call) {
+    return current->serve(call);
+}
+
+ScriptedProvider::ScriptedProvider() {
+    indicationTable.mustPoll = nullptr;  // The adapter does without it.
     current = this;
     *exported<decltype(&factory)>("TestProvider", "testFactory") = factory;
     // By name, as the module behind RunningKelvor has a ppa_initialize too.
@@ -131,7 +66,7 @@ ScriptedProvider::ScriptedProvider()
 }
 
 ScriptedProvider::~ScriptedProvider() {
-    serve = [](const Request&) { return kDone; };  // What the test's lambda captured is gone.
+    serve = [](const ProbeCall&) { return kDone; };  // What the test's lambda captured is gone.
     ppa_terminate();
 }
 

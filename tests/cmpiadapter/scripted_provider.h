@@ -4,34 +4,22 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "cimapi.h"
 #include "cmpi/cmpi.h"
 #include "cmpihost.h"
 #include "kelvor/handle.h"
+#include "support/probe_tables.h"
 
 namespace kelvor::test {
 
 inline constexpr CMPIStatus kDone = {CMPI_RC_OK, nullptr};
 
-/// What a slot of the provider was given.
-struct Request {
-    std::string slot;
-    const CMPIContext* context;
-    const CMPIResult* result;
-    const CMPIObjectPath* path;
-    std::vector<const char*> texts;
-    const char** properties;
-    const CMPIInstance* instance;
-    const CMPIArgs* in;
-    CMPIArgs* out;
-    const CMPISelectExp* filter;
-    bool flag;
-};
+/// Hands the call to the ScriptedProvider that lives.
+CMPIStatus serveByScript(const ProbeCall& call);
 
 /// Initialises the adapter while it lives. There is one at a time.
-class ScriptedProvider {
+class ScriptedProvider : public ProbeTables<serveByScript> {
 public:
     ScriptedProvider();
     ScriptedProvider(const ScriptedProvider&) = delete;
@@ -41,7 +29,7 @@ public:
     static PPAProviderHandle load(const char16_t* name = u"TestProvider", const char16_t* key = u"key");
 
     /// Every slot of every MI, the clean-ups included.
-    std::function<CMPIStatus(const Request&)> serve = [](const Request&) { return kDone; };
+    std::function<CMPIStatus(const ProbeCall&)> serve = [](const ProbeCall&) { return kDone; };
     /// Sees each factory's answer, and may change it.
     std::function<void(const std::string& kind, void*& mi, CMPIStatus* status)> onFactory;
 
@@ -50,11 +38,6 @@ public:
     const CMPIBroker* broker = nullptr;  ///< These three are set by the first factory that runs.
     const CMPIContext* factoryContext = nullptr;
     std::string factoryName;
-
-    CMPIInstanceMIFT instanceTable;
-    CMPIAssociationMIFT associationTable;
-    CMPIMethodMIFT methodTable;
-    CMPIIndicationMIFT indicationTable;
 };
 
 /// root/test:<className>, with the key Id when one is given.

@@ -54,7 +54,7 @@ TEST_F(Threads, WhatAProviderKeepsOnItsOwnHeapSurvivesCollections) {
         *value = newCIMValue(kTypeString, copyCIMString(name));
         return success();
     };
-    serve = [&](const Request& request) {
+    serve = [&](const ProbeCall& request) {
         const auto scratch = std::make_unique<Kept>(
             Kept{newThing("scratch"), CMGetCharPtr(CMGetClassName(request.path, nullptr))});
         EXPECT_EQ(CMGetContextEntryCount(request.context, nullptr), 0U) << "another call's entry";
@@ -102,7 +102,7 @@ TEST_F(Threads, MemoryComesBackAfterACallAReleaseADetachAndAThread) {
     if (!gc::kCollects) GTEST_SKIP() << "nothing is collected in this build";
     const std::string text(50'000, 'x');
     const auto newBig = [&] { return CMNewString(broker, text.c_str(), nullptr); };
-    serve = [&](const Request&) { return CMPIStatus{CMPIrc(!newBig()), nullptr}; };
+    serve = [&](const ProbeCall&) { return CMPIStatus{CMPIrc(!newBig()), nullptr}; };
     const std::pair<const char*, std::function<void()>> roads[] = {
         {"call", [&] { ops.deleteInstance(provider, testPath()); }},
         {"release",

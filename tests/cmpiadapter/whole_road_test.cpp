@@ -68,18 +68,18 @@ protected:
     }
 
     /// Runs the body inside the scripted provider, as it enumerates its class, and answers as ask does.
-    std::string insideProvider(const std::function<void(const Request&)>& body) {
+    std::string insideProvider(const std::function<void(const ProbeCall&)>& body) {
         const std::string provider =
             xmlElement("QUALIFIER", "NAME='Provider' TYPE='string'", valueElement("TestProvider"));
         ask("CreateClass", iparam("NewClass", namedElement("CLASS", "Thing", provider)));
         bool ran = false;
-        serve = [&](const Request& request) {
+        serve = [&](const ProbeCall& request) {
             body(request);
             ran = true;
             return kDone;
         };
         std::string answer = ask("EnumerateInstances", classParameter("ClassName", "Thing"));
-        serve = [](const Request&) { return kDone; };
+        serve = [](const ProbeCall&) { return kDone; };
         EXPECT_TRUE(ran);
         return answer;
     }
@@ -164,7 +164,7 @@ TEST_F(WholeRoad, AnExampleCoolingNeedsBothEndsAndGoesWithEither) {
 }
 
 TEST_F(WholeRoad, OneProviderUsesAnotherThroughUpCalls) {
-    insideProvider([&](const Request& request) {
+    insideProvider([&](const ProbeCall& request) {
         const CMPIContext* context = request.context;
         CMPIObjectPath* cools = examplePath("Example_Cools");
         CMPIEnumeration* instances = CBEnumInstances(broker, context, cools, nullptr, &status);
@@ -201,7 +201,7 @@ TEST_F(WholeRoad, OneProviderUsesAnotherThroughUpCalls) {
 
 TEST_F(WholeRoad, AClonedExpressionIsEvaluatedInTheNamespaceOfEachInstance) {
     addExample("root/other");
-    insideProvider([&](const Request&) {
+    insideProvider([&](const ProbeCall&) {
         CMPISelectExp* made =
             CMNewSelectExp(broker, "SELECT * FROM Example_Device WHERE Watts > 9", "CQL", nullptr, nullptr);
         CMPISelectExp* filter = CMClone(made, nullptr);
@@ -220,7 +220,7 @@ TEST_F(WholeRoad, AClonedExpressionIsEvaluatedInTheNamespaceOfEachInstance) {
 }
 
 TEST_F(WholeRoad, AStringArrayFilledWithCharsReachesTheClient) {
-    const std::string answer = insideProvider([&](const Request& request) {
+    const std::string answer = insideProvider([&](const ProbeCall& request) {
         CMPIArray* array = CMNewArray(broker, 2, CMPI_string, nullptr);
         CMSetArrayElementAt(array, 0, "grün", CMPI_chars);
         CMSetArrayElementAt(array, 1, "😀", CMPI_chars);

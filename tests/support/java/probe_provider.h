@@ -5,25 +5,10 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
-#include "cmpi/cmpi.h"
+#include "support/probe_tables.h"
 
 namespace kelvor::test {
-
-/// What the entry does not take is NULL.
-struct ProbeCall {
-    std::string entry;
-    std::string arguments;  ///< The texts, flags and property lists, each after a blank.
-    const CMPIBroker* broker;
-    const CMPIContext* context;
-    const CMPIResult* result;
-    const CMPIObjectPath* path;
-    const CMPIInstance* instance;
-    const CMPISelectExp* filter;
-    const CMPIArgs* in;
-    CMPIArgs* out;
-};
 
 using ProbeScript = std::function<CMPIStatus(const ProbeCall&)>;
 
