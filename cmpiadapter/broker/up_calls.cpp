@@ -13,8 +13,10 @@ namespace {
 /// longer reaches the object manager.
 class UpCall {
 public:
-    UpCall(const CMPIBroker* broker, CIMObjectPath* path) : kelvor_(kelvorOf(broker)), path_(path) {
-        if (!kelvor_ || !path_) failure_ = CMPI_RC_ERR_INVALID_HANDLE;
+    UpCall(const CMPIBroker* broker, const CIMObjectPath* path)
+        : kelvor_(kelvorOf(broker)), path_(copyOf(path)) {
+        if (!kelvor_ || !path) failure_ = CMPI_RC_ERR_INVALID_HANDLE;
+        require(path_ != nullptr);
     }
     UpCall(const CMPIBroker* broker, const CMPIObjectPath* path) : UpCall(broker, contentOf(path)) {}
 
@@ -64,7 +66,7 @@ public:
     template <typename Slot, typename... Arguments>
     CMPIStatus run(Slot KelvorHandle::*slot, Arguments... arguments) const {
         if (failure_ != CMPI_RC_OK) return statusOf(failure_);
-        return toStatus((kelvor_->*slot)(path_, arguments...));
+        return toStatus((kelvor_->*slot)(path_.get(), arguments...));
     }
 
     /// Runs a slot whose last parameter receives a T. Nothing when it fails.
@@ -89,7 +91,7 @@ private:
     }
 
     KelvorHandle* kelvor_;
-    CIMObjectPath* path_;
+    OwnedPath path_;  ///< A copy: the handlers write to it, and the provider's threads may share its own.
     CMPIFlags flags_ = CMPI_FLAG_DeepInheritance;
     CMPIrc failure_ = CMPI_RC_OK;
 };
@@ -181,10 +183,7 @@ CMPIStatus modifyInstance(const CMPIBroker* broker, const CMPIContext*, const CM
     CIMInstance* instance = contentOf(modified);
     if (!instance) return statusOf(CMPI_RC_ERR_INVALID_HANDLE);
     const bool keyless = elements<CIMProperty>(getCIMInstanceKeys(instance)).empty();
-    const OwnedPath target = copyOf(keyless && contentOf(path) ? contentOf(path) : instance->objectPath);
-    if (!target) return statusOf(CMPI_RC_ERR_FAILED);
-
-    UpCall call(broker, target.get());
+    UpCall call(broker, keyless && contentOf(path) ? contentOf(path) : instance->objectPath);
     return call.run(&KelvorHandle::ozm_SetInstance, instance, 0, call.names(properties));
 }
 

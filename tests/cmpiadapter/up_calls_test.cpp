@@ -142,6 +142,15 @@ TEST_F(UpCalls, AnswersComeBackAsObjectsAndData) {
     EXPECT_FALSE(CMHasNext(CBEnumInstanceNames(broker, context, path, nullptr), nullptr));
 }
 
+TEST_F(UpCalls, WhatTheHandlerDoesToThePathStaysWithTheRequest) {
+    kelvor.ozm_DeleteInstance = [](CIMObjectPath* given) {
+        setObjectPathHost(given, newCIMString(u"here"));
+        return success();
+    };
+    EXPECT_EQ(CBDeleteInstance(broker, context, path).rc, CMPI_RC_OK);
+    EXPECT_EQ(show(path), "/n:Thing");
+}
+
 TEST_F(UpCalls, AMethodAddsToArgumentsThatWereAlreadyRead) {
     kelvor.ozm_InvokeMethod = [](CIMObjectPath*, CIMString* method, CIMList*, CIMList* out, CIMValue**) {
         return appendToCIMPropertyList(
