@@ -121,10 +121,6 @@ void ItemTree::free(uint16_t slot) {
 
 // ---- Checking
 
-bool ItemTree::hasMagic() const {
-    return isOfKind(*header_, kBlankHeader);
-}
-
 bool ItemTree::hasSoundLinks(uint16_t slot) const {
     const OZMBTREENODE& links = node(slot);
     if (links.isFree) return links.left == kNone && links.right == kNone && links.parent == kNone;
@@ -135,8 +131,8 @@ bool ItemTree::hasSoundLinks(uint16_t slot) const {
 }
 
 bool ItemTree::isConsistent(size_t bytesAvailable) const {
-    if (!hasMagic() || capacity() == 0 || capacity() != capacityFor(header_->areaSize, itemSize()))
-        return false;
+    if (!isOfKind(*header_, kBlankHeader)) return false;
+    if (capacity() == 0 || capacity() != capacityFor(header_->areaSize, itemSize())) return false;
     if (sizeof(OZMBTREEHEADER) + capacity() * (sizeof(OZMBTREENODE) + itemSize()) > bytesAvailable)
         return false;
 

@@ -32,7 +32,6 @@ public:
 
     void format(uint32_t areaSize, uint32_t itemSize);
 
-    bool hasMagic() const;
     /// Whether the area lies within that many bytes and its links make one tree. Nothing below may be
     /// called on an area from the file before this has been.
     bool isConsistent(size_t bytesAvailable) const;

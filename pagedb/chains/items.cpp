@@ -115,9 +115,9 @@ OZMERROR ozmdbDeleteChainRecord(OZMDBChain* chain, void* key, OZMDBIndexRecord* 
         OZM_TRY(chain->fire(OZMDBTrigger::BeforeDelete, OZMERROR_SUCCESS, key));
 
         const OZMERROR result = eraseItem(*chain, page, slot);
+        // A freed slot keeps its bytes.
         if (result == OZMERROR_SUCCESS && location && chain->state.isIdentified())
-            *location = {idOf(page.items().item(slot)), page.number(),
-                         slot};  // A freed slot keeps its bytes.
+            *location = {idOf(page.items().item(slot)), page.number(), slot};
         chain->fire(OZMDBTrigger::AfterDelete, result, key);
         return result;
     });

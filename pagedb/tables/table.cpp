@@ -65,7 +65,9 @@ OZMERROR ozmdbTableCreate(OZMDBHandle* database, const OZMDBTableInfo* info) {
         uint32_t flags = info->flags;
         if (flags & OZMDB_TABLE_BLOCKS) flags &= ~OZMDB_TABLE_IDENTIFIED;
         OZM_TRY(ozmdbCreateChain(OZMDB_CHAIN_TABLE, name.c_str(), info->recordSize, flags));
-        return indexed ? ozmdbindexCreate(database, indexNameFor(name).c_str()) : OZMERROR_SUCCESS;
+        if (!indexed) return OZMERROR_SUCCESS;
+        // The table cannot be dropped again, and without its index no record of it is ever found by ID.
+        return wholeOrDamaged([&] { return ozmdbindexCreate(database, indexNameFor(name).c_str()); });
     });
 }
 

@@ -216,9 +216,9 @@ OZMERROR ozmdbVarStringInsertRecord(OZMDBVarString* string) {
 
 OZMERROR ozmdbVarStringGetRecord(OZMDBVarString* string) {
     if (!isLong(*string)) return OZMERROR_INAPPROPRIATE_CALL;
-    OZM_TRY(heap_value::load(roomOf(*string), sizeWithTerminator(*string), storedTexts, string->head));
-    heap_value::find(roomOf(*string), sizeWithTerminator(*string))[string->length] =
-        0;  // Whatever was stored.
+    const size_t size = sizeWithTerminator(*string);
+    OZM_TRY(heap_value::load(roomOf(*string), size, storedTexts, string->head));
+    heap_value::find(roomOf(*string), size)[string->length] = 0;  // The file may lack the terminator.
     return OZMERROR_SUCCESS;
 }
 

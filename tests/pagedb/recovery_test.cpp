@@ -149,6 +149,26 @@ TEST_F(Recovery, AnInsertThatMeetsOneFailedWriteIsWholeOrAbsentOrGivesTheDatabas
     EXPECT_TRUE(gaveUp);
 }
 
+TEST_F(Recovery, AFailedWriteNeverLeavesATableWithoutItsIndex) {
+    for (int nth = 1; !HasFailure(); ++nth) {
+        SCOPED_TRACE(nth);
+        removeFiles();
+        ASSERT_OK(open());
+        {
+            const FileFault fault({.nth = nth});
+            create(u"T", 168);
+            if (!fault.struck()) break;
+        }
+        close();
+
+        ASSERT_OK(open());
+        EXPECT_OK(create(u"T", 168));
+        insertAll(openTable(u"T"), {1});
+        ASSERT_OK(close());
+        EXPECT_THAT(survivors(), ElementsAre(1));
+    }
+}
+
 TEST_F(Recovery, AFailedCopyKeepsTheOldBackupAndAnUnchangedFileIsNotCopied) {
     OZMDBTable* table = openWithTable();
     const std::string backup = readFile("db.backup");
