@@ -82,10 +82,8 @@ OZMERROR linkAnew(OZMREPHANDLE* handle, const OZMDBID& id) {
 }
 
 /// Only the same keys are a duplicate. Other keys with the same digest cannot be stored either.
-Status insertInstanceElement(OZMREPHANDLE* handle, const OZMDBID& classID, const CIMInstance& instance,
+Status insertInstanceElement(OZMREPHANDLE* handle, const OZMDBID& classID, const Identity& identity,
                              OZMDBID& id) {
-    Identity identity;
-    OZM_TRY(statusOf(instanceHashFromCIMInstance(instance, identity)));
     const OZMERROR inserted = insertIdentity(handle, ElementType::Instance, classID, identity, id);
     if (inserted != OZMERROR_ALREADY_EXISTS) return statusOf(inserted);
     OZM_TRY(statusOf(findByIdentity(handle, ElementType::Instance, classID, identity, id)));
@@ -114,9 +112,14 @@ Status createInstance(OZMREPHANDLE* handle, const CIMInstance* given, CIMObjectP
     OZM_TRY(statusOf(makeWorkingCopy(given, nameSpace, instance)));
     OZM_TRY(instanceMarkKeys(handle, *known, *instance));
 
+    Identity identity;
     OZMDBID id{};
-    OZM_TRY(insertInstanceElement(handle, classID, *instance, id));
+    OZM_TRY(statusOf(instanceHashFromCIMInstance(*instance, identity)));
+    OZM_TRY(insertInstanceElement(handle, classID, identity, id));
     OZM_TRY(statusOf(ozmrepintInsertInstanceProps(handle, *known, id, instance->properties)));
+    // A key that is not stored exactly, such as a null number inside a reference, would leave an
+    // instance that can be neither read nor deleted.
+    OZM_TRY(statusOf(findByIdentity(handle, ElementType::Instance, classID, identity, id)));
     OZM_TRY(statusOf(link(handle, id, instance->properties)));
     return statusOf(instanceCreateNewObjectPath(*instance, path));
 }

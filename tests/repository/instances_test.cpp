@@ -174,6 +174,19 @@ TEST_F(Instances, ThatShareADigestAreNeverMistakenForEachOther) {
     EXPECT_THAT(read(first->objectPath), ElementsAre(R"(A: STRING "ab" key)", R"(B: STRING "c" key)"));
 }
 
+TEST_F(Instances, ThatNoPathCouldFindAgainAreRefused) {
+    create("Slot", {.properties = listOf({declaredKey("Number", none(kTypeUint32))})});
+    create("Tag", {.properties = listOf({declaredKey("Of", none(kTypeReference))})});
+    const auto tagOf = [](CIMValue* number) {
+        return instance("Tag", {key("Of", reference(instancePath("Slot", {key("Number", number)})))});
+    };
+    const std::string before = snapshot();
+
+    EXPECT_EQ(create(tagOf(none(kTypeUint32))), CIM_ERR_FAILED) << "inside a reference it is stored as 0";
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(create(tagOf(uint32(0))), CIM_ERR_SUCCESS);
+}
+
 TEST_F(Instances, ReuseTheBlocksOfAValueThatIsReplaced) {
     create(disk("a"));
     const auto sizeAfterChanges = [&](int count) {
