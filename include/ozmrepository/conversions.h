@@ -53,6 +53,9 @@ OZM_API OZMERROR qualifierToCCIM(OZMREPHANDLE* handle, const OZMREPQUALIFIERTYPE
                                  const OZMREPQUALIFIERROW* row, CIMQualifier** qualifier);
 /// From an enumerator of OZMREPQUALIFIERROW.
 OZM_API OZMERROR qlistEnumToCCIM(OZMREPHANDLE* handle, OZMENUMERATOR* rows, CIMList** qualifiers);
+/// Stores 1 when one of the qualifiers has exactly that name, in the same case, else 0.
+OZM_API OZMERROR ozmrepintHasQualifier(OZMREPHANDLE* handle, const char16_t* name, const CIMList* qualifiers,
+                                       uint32_t* found);
 
 // ---- Elements
 
@@ -63,7 +66,7 @@ inline constexpr uint32_t OZMREP_INCLUDE_CLASS_ORIGIN = 0x20;
 
 OZM_API OZMERROR classToCCIM(OZMREPHANDLE* handle, const OZMREPELEMENT* element, uint32_t flags,
                              const CIMList* propertyList, CIMClass** cimClass);
-/// The caller ends the superclass's name with ozmdbVarStringDelete.
+/// The caller ends the superclass with ozmrepintFreeElement.
 OZM_API OZMERROR classGetSuperclass(OZMREPHANDLE* handle, const OZMREPELEMENT* element,
                                     OZMREPELEMENT* superclass);
 OZM_API OZMERROR classIDToCIMObjectPath(OZMREPHANDLE* handle, const OZMDBID* id, CIMObjectPath** path);
@@ -74,17 +77,6 @@ OZM_API OZMERROR instanceIDToCCIM(OZMREPHANDLE* handle, const OZMDBID* id, const
 /// Always as a key.
 OZM_API OZMERROR instpropToCCIM(OZMREPHANDLE* handle, const OZMREPINSTANCEPROPROW* row,
                                 CIMProperty** property);
-
-/// An enumerator of the OZMREPELEMENT records of one type.
-OZM_API OZMERROR ozmrepintGetElementsByTypeID(OZMREPHANDLE* handle, OZMREPElementType type,
-                                              OZMENUMERATOR** elements);
-/// Deletes the element and nothing that belongs to it. id may be NULL.
-OZM_API OZMERROR ozmrepintDeleteElementByPK(OZMREPHANDLE* handle, const char16_t* name, uint8_t type,
-                                            const OZMDBID* scopingID, OZMDBID* id);
-
-/// Both drop what the repository remembers of its namespaces and classes, which it reads again at need.
-OZM_API OZMERROR ozmrepintInitNamespaceCache(OZMREPHANDLE* handle);
-OZM_API OZMERROR ozmrepintDeinitNamespaceCache(OZMREPHANDLE* handle);
 
 // ---- Lists of names
 

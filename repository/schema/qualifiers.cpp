@@ -1,5 +1,8 @@
 #include "schema/qualifiers.h"
 
+#include <algorithm>
+
+#include "ozmrepository/rows.h"
 #include "schema/qualifier_types.h"
 #include "statistics.h"
 #include "values/making.h"
@@ -56,8 +59,7 @@ OZMERROR ozmrepintGetQualifierListByElement(OZMREPHANDLE* handle, const OZMDBID&
                                             OwnedList<CIMQualifier>& qualifiers) {
     const CountedScope counted(handle->store->statistics, Statistic::GetQualifiers);
     OwnedEnumerator rows;
-    const OZMERROR selected =
-        handle->store->qualifiers.select<repQualifiersElementCompareFunc>({elementID}, out(rows));
+    const OZMERROR selected = ozmrepintGetQualifiersByElement(handle, &elementID, out(rows));
     if (selected != OZMERROR_SUCCESS) return ignoringNotFound(selected);
     return qlistEnumToCCIM(handle, rows.get(), out(qualifiers));
 }
@@ -93,4 +95,13 @@ OZMERROR qlistEnumToCCIM(OZMREPHANDLE* handle, OZMENUMERATOR* rows, CIMList** qu
     OZM_TRY(forEachItem<Held<Row>>(
         rows, [&](const Row& row) { return ignoringNotFound(addQualifier(handle, row, list)); }));
     return deliver(list.release(), qualifiers);
+}
+
+OZMERROR ozmrepintHasQualifier(OZMREPHANDLE*, const char16_t* name, const CIMList* qualifiers,
+                               uint32_t* found) {
+    const auto all = elements<CIMQualifier>(qualifiers);
+    *found = std::any_of(all.begin(), all.end(), [&](const CIMQualifier* qualifier) {
+        return hasText(qualifier->name) && nameOf(qualifier) == viewOf(name);
+    });
+    return OZMERROR_SUCCESS;
 }

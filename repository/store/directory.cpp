@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ozmrepository/conversions.h"
 #include "store/elements.h"
 #include "store/hierarchy.h"
 
@@ -70,12 +69,3 @@ OZMERROR classOfInstance(OZMREPHANDLE* handle, const OZMDBID& instanceID, OZMDBI
 }
 
 }  // namespace kelvor::repo
-
-OZMERROR ozmrepintInitNamespaceCache(OZMREPHANDLE* handle) {
-    return ozmrepintDeinitNamespaceCache(handle);
-}
-
-OZMERROR ozmrepintDeinitNamespaceCache(OZMREPHANDLE* handle) {
-    handle->store->memo = {};
-    return OZMERROR_SUCCESS;
-}

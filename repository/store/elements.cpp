@@ -1,7 +1,6 @@
 #include "store/elements.h"
 
 #include "cimapi.h"
-#include "ozmrepository/conversions.h"
 
 namespace kelvor::repo {
 
@@ -55,20 +54,3 @@ OZMERROR getWideText(const OZMDBVarString& string, std::u16string& text) {
 }
 
 }  // namespace kelvor::repo
-
-using namespace kelvor::repo;
-
-OZMERROR ozmrepintGetElementsByTypeID(OZMREPHANDLE* handle, OZMREPElementType type,
-                                      OZMENUMERATOR** elements) {
-    return handle->store->elements.select<repElementsTypeCompareFunc>({.type = type}, elements);
-}
-
-OZMERROR ozmrepintDeleteElementByPK(OZMREPHANDLE* handle, const char16_t* name, uint8_t type,
-                                    const OZMDBID* scopingID, OZMDBID* id) {
-    Element element;
-    OZM_TRY(ozmrepintGetElementByPK(handle, static_cast<ElementType>(type), *scopingID, name, element));
-    OZM_TRY(ozmrepintDeleteElementByID(handle, element.id));
-    handle->store->journal.commit();
-    handle->store->memo = {};
-    return id ? ozmdbIDCopy(id, &element.id) : OZMERROR_SUCCESS;
-}

@@ -49,6 +49,11 @@ inline void freeHeapData(OZMDBVariant& variant) {
 }
 
 template <typename Row>
+void freeHeapDataOf(Row& row) {
+    forEachLongField(row, [](auto& field) { freeHeapData(contentOf(field)); });
+}
+
+template <typename Row>
 void freeBlocksOf(Row& row) {
     forEachLongField(row, [](auto& field) { freeBlocks(contentOf(field)); });
 }
@@ -86,9 +91,7 @@ struct Held : Row {
     Held() : Row() {}
     Held(const Held&) = delete;
     Held& operator=(const Held&) = delete;
-    ~Held() {
-        forEachLongField(*this, [](auto& field) { freeHeapData(contentOf(field)); });
-    }
+    ~Held() { freeHeapDataOf(*this); }
 };
 
 template <uint32_t Room>

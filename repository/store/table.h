@@ -62,8 +62,8 @@ public:
 
     /// OZMERROR_NOT_FOUND when no row matches.
     template <Compare partialKey>
-    OZMERROR select(const Row& key, OZMENUMERATOR** rows) const {
-        return ozmdbTableQueryPartialPK(table(), 1, &key, untyped<partialKey>, rows);
+    OZMERROR select(const Row& key, OZMENUMERATOR** rows, bool readOnly = true) const {
+        return ozmdbTableQueryPartialPK(table(), readOnly, &key, untyped<partialKey>, rows);
     }
 
     /// Calls visit(const Row&), which answers a code, for each matching row. None is a success too.

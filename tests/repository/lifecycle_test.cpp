@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "ozmrepository/conversions.h"
+#include "ozmrepository/rows.h"
 #include "support/child_process.h"
 #include "support/file_faults.h"
 #include "support/forced_collections.h"
@@ -272,6 +273,25 @@ TEST_F(Lifecycle, ToolsCanWalkAndConvertTheElements) {
 
     EXPECT_EQ(ozmrepintDeleteElementByPK(handle, u"BASE", 3, &base.scopingID, nullptr), OZMERROR_SUCCESS);
     EXPECT_EQ(read("Base"), failedWith(CIM_ERR_NOT_FOUND));
+    EXPECT_EQ(read("Sample", {.qualifiers = false}).front(), "Sample");
+}
+
+TEST_F(Lifecycle, ARowThatAToolDeletesStaysDeleted) {
+    createBase(*this);
+    create("Sample", sampleParts());
+    ASSERT_NE(read("Sample", {.qualifiers = false}).front(), "Sample");
+    OZMDBID sampleID{};
+    OZMREPHIERARCHYROW parent{};
+    ASSERT_EQ(classIDFromCIMObjectPath(handle, nullptr, classPath("Sample"), &sampleID), OZMERROR_SUCCESS);
+    {
+        OwnedEnumerator rows;
+        ASSERT_EQ(ozmrepintGetParents(handle, &sampleID, out(rows)), OZMERROR_SUCCESS);
+        ASSERT_EQ(ozmEnumeratorGetItem(rows.get(), &parent, sizeof(parent)), OZMERROR_SUCCESS);
+    }
+
+    EXPECT_EQ(ozmrepintDeleteHierarchy(handle, &parent), OZMERROR_SUCCESS);
+    EXPECT_EQ(read("Missing"), failedWith(CIM_ERR_NOT_FOUND));  // A failed call undoes only its own changes.
+    EXPECT_EQ(ozmrepintDeleteHierarchy(handle, &parent), OZMERROR_NOT_FOUND);
     EXPECT_EQ(read("Sample", {.qualifiers = false}).front(), "Sample");
 }
 
