@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,6 +114,17 @@ OZMERROR ozmFileGetSize(OZMFILE* file, uint32_t* size) {
     }
     *size = static_cast<uint32_t>(status.st_size);
     return OZMERROR_SUCCESS;
+}
+
+OZMERROR ozmFileReserve(OZMFILE* file, uint32_t start, uint32_t end) {
+    // The system applies this limit only when the size changes.
+    if (rlimit largest{}; getrlimit(RLIMIT_FSIZE, &largest) == 0 && end > largest.rlim_cur) {
+        errno = EFBIG;
+        return OZMERROR_IO_ERROR;
+    }
+    const bool taken =
+        TEMP_FAILURE_RETRY(fallocate(file->descriptor, FALLOC_FL_KEEP_SIZE, start, end - start)) == 0;
+    return taken || errno == EOPNOTSUPP || errno == ENOSYS ? OZMERROR_SUCCESS : OZMERROR_IO_ERROR;
 }
 
 OZMERROR ozmFileFlush(OZMFILE* file) {

@@ -19,7 +19,7 @@ inline constexpr uint32_t OZMFILE_CREATE = 8;
 /// The offset that makes ozmFileSeek go to the end.
 inline constexpr int32_t OZMFILE_END = -1;
 
-// Transfers, seeks and flushes fail with OZMERROR_IO_ERROR, all else with OZMERROR_OS_ERROR.
+// Transfers, seeks, reservations and flushes fail with OZMERROR_IO_ERROR, all else with OZMERROR_OS_ERROR.
 
 OZM_API OZMERROR ozmFileOpenW(const char16_t* name, OZMFILE** file, uint32_t flags);
 OZM_API OZMERROR ozmFileOpenA(const char* name, OZMFILE** file, uint32_t flags);
@@ -34,6 +34,9 @@ OZM_API OZMERROR ozmFileReadAt(OZMFILE* file, uint32_t offset, void* buffer, uin
 OZM_API OZMERROR ozmFileWriteAt(OZMFILE* file, uint32_t offset, const void* buffer, uint32_t* count);
 OZM_API OZMERROR ozmFileSeek(OZMFILE* file, int32_t offset);
 OZM_API OZMERROR ozmFileGetSize(OZMFILE* file, uint32_t* size);
+/// Takes room on the disk for the bytes from start up to end, where the file system can, so that writing
+/// them will not find it full. The file's size and content stay as they are.
+OZM_API OZMERROR ozmFileReserve(OZMFILE* file, uint32_t start, uint32_t end);
 /// Waits until what was written is on the disk.
 OZM_API OZMERROR ozmFileFlush(OZMFILE* file);
 

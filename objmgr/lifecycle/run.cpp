@@ -37,7 +37,8 @@ void stopQueryService() {
         CIM_LOG(kLogWarning, u"Some parsed queries were not formally released by a provider");
 }
 
-/// The modules of a run. Whatever has been started stops with the object, always in the same order.
+/// The modules of a run. Whatever has been started stops with the object at the latest, always in the
+/// same order.
 class Modules {
 public:
     Modules() { startStatistics(); }
@@ -56,6 +57,11 @@ public:
     }
 
     ~Modules() {
+        if (!stopped_) stop();
+    }
+
+    KelvorStartResult stop() {
+        stopped_ = true;
         stopIndications();
         sf_terminate(interop_.get());
         if (hasAdapterFramework_) {
@@ -63,9 +69,10 @@ public:
             af_terminate();
         }
         stopQueryService();
-        stopRepository();
+        const bool closed = stopRepository();
         unloadSecurity();
         stopStatistics();
+        return closed ? KELVOR_STOPPED_CLEANLY : KELVOR_REPOSITORY_FAILED;
     }
 
 private:
@@ -87,6 +94,7 @@ private:
     KelvorHandle* table_ = &operationsTable;
     OwnedString interop_{newCIMString(u"interop")};
     bool hasAdapterFramework_ = false;
+    bool stopped_ = false;
 };
 
 KelvorStartResult run(const CommandLine& commandLine) {
@@ -104,7 +112,7 @@ KelvorStartResult run(const CommandLine& commandLine) {
 
     waitForStopRequest();
     waitForThreads(numberSetting("Settings", "Timeout", kDefaultTimeoutSeconds));
-    return KELVOR_STOPPED_CLEANLY;
+    return modules.stop();
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ StopOnSignals::StopOnSignals() {
             CIM_LOG(kLogError, u"Windows Signal Handler set failed: WIN32 Error: %d", errno);
     }
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 StopOnSignals::~StopOnSignals() {

@@ -7,8 +7,8 @@
 namespace kelvor::objmgr {
 
 /// While it lives, SIGINT, SIGTERM and SIGHUP ask for a stop: closing the terminal must not cost what
-/// was written since the last backup. SIGPIPE is ignored for good: a peer that hangs up must not end
-/// the process.
+/// was written since the last backup. SIGPIPE and SIGXFSZ are ignored for good: a peer that hangs up, or
+/// a file that cannot grow, must not end the process.
 class StopOnSignals {
 public:
     StopOnSignals();

@@ -55,13 +55,14 @@ bool StartRepository(KelvorHandle* table) {
     return true;
 }
 
-void stopRepository() {
+bool stopRepository() {
     const OwnedModule library(openLibrary.exchange(nullptr));
-    if (!library) return;
+    if (!library) return true;
     const OZMERROR error = repository.ozmrepClose(std::exchange(repository.handle, nullptr));
-    if (error == OZMERROR_SUCCESS) return;
+    if (error == OZMERROR_SUCCESS) return true;
     CIM_LOG(kLogError, u"Failed to close the repository: %ls", ozmErrorGetString(error));
     ozmError(u"the database was not closed cleanly: %ls", ozmErrorGetString(error));
+    return false;
 }
 
 bool isRepositoryOpen() {

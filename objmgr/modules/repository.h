@@ -10,8 +10,8 @@ extern OZMREPFT repository;
 
 /// Loads, binds and opens the library that the settings name.
 bool StartRepository(KelvorHandle* table);
-/// Does nothing unless it is open.
-void stopRepository();
+/// Does nothing unless it is open. False when the close failed, which loses the latest changes.
+bool stopRepository();
 bool isRepositoryOpen();
 
 /// askRepository(&OZMREPFT::ozmrepDeleteClass, path) calls that entry with the open handle.

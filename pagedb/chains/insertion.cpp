@@ -112,6 +112,8 @@ OZMERROR ozmdbInsertChainRecord(OZMDBChain* chain, void* record, OZMDBIndexRecor
     return onItems(chain, [&] {
         OZM_TRY(chain->checkConstraints(OZMDBConstraintMode::InsertOrUpdate, record));
         OZM_TRY(chain->fire(OZMDBTrigger::BeforeInsert, OZMERROR_SUCCESS, record));
+        // A page for the record and one for its index entry, which must not fail once the record is in.
+        if (chain->state.isIdentified()) OZM_TRY(storage.pages->reserve(2));
         ChainPage page;
         OZM_TRY(dbchainFindInsertPage(*chain, record, page));
         OZM_TRY(identify(chain->state, page, record));

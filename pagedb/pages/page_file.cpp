@@ -50,6 +50,10 @@ OZMERROR writePage(OZMFILE* file, const PageImage& page) {
     return writeWhole(file, offsetOf(page.header.number), stored);
 }
 
+OZMERROR reservePages(OZMFILE* file, uint32_t first, uint32_t end) {
+    return ozmFileReserve(file, offsetOf(first), offsetOf(end));
+}
+
 OZMERROR FileName::resolve(const char16_t* name, FileName& resolved) {
     const std::u16string_view given = viewOf(name);
     if (given.empty() || given.size() > kMaxNameLength) return OZMERROR_INVALID_PARAMETER;

@@ -65,6 +65,7 @@ OZMERROR writeFileHeader(OZMFILE* file, const OZMPAGEFILEHEADER& header);
 /// OZMERROR_NOT_IN_RANGE past the end of the file, OZMERROR_CORRUPT_MEMORY for a page that is cut short.
 OZMERROR readPage(OZMFILE* file, uint32_t number, PageImage& page);
 OZMERROR writePage(OZMFILE* file, const PageImage& page);
+OZMERROR reservePages(OZMFILE* file, uint32_t first, uint32_t end);
 
 struct FileName {
     std::u16string given;  ///< For messages.

@@ -131,8 +131,22 @@ OZMERROR OZMPAGEMANAGER::readIn(uint32_t number, PageImage*& page) {
     return OZMERROR_SUCCESS;
 }
 
+OZMERROR OZMPAGEMANAGER::reserve(uint32_t pages) {
+    constexpr uint32_t kPagesAhead = 64;
+    const uint32_t needed = header_.pageCount + pages;
+    if (needed > kMaxPages) return OZMERROR_OBJECT_FULL;
+    if (needed <= reservedUpTo_) return OZMERROR_SUCCESS;
+
+    const OZMERROR result = reservePages(file_.get(), header_.pageCount, needed + kPagesAhead);
+    const bool wasFull = std::exchange(diskIsFull_, result != OZMERROR_SUCCESS);
+    if (!diskIsFull_) reservedUpTo_ = needed + kPagesAhead;
+    if (diskIsFull_ && !wasFull)
+        ozmError(u"ozmpagemanager: the disk has no room for '%s' to grow\n", name_.given.c_str());
+    return result;
+}
+
 OZMERROR OZMPAGEMANAGER::append(PageImage*& page) {
-    if (header_.pageCount >= kMaxPages) return OZMERROR_OBJECT_FULL;
+    OZM_TRY(reserve(1));
     OZM_TRY(freeSlot(page));
     cache_.assign(*page, header_.pageCount);
     ScopeGuard leaveUnused([&] { cache_.vacate(*page); });

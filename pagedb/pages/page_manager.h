@@ -30,6 +30,9 @@ public:
         return page ? OZMERROR_SUCCESS : readIn(number, page);
     }
 
+    /// Makes sure that the disk has room for so many more pages. A new page is written long after its
+    /// change was accepted, so this is where a full disk must show.
+    OZMERROR reserve(uint32_t pages);
     /// Appends a zeroed, dirty page, without a reference.
     OZMERROR append(PageImage*& page);
 
@@ -74,6 +77,8 @@ private:
     kelvor::db::PageCache cache_;
     OZMSTATS* statistics_ = nullptr;
     OZMPAGETRACKER tracker_{kTrackedPages};
+    uint32_t reservedUpTo_ = 0;
+    bool diskIsFull_ = false;
     bool markedOpen_ = false;  ///< The open flag is known to be on the disk.
     bool backupIsCurrent_ = false;
     bool damaged_ = false;
