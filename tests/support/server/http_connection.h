@@ -44,6 +44,8 @@ public:
     bool send(std::string_view bytes);
     /// The next message, whose length its Content-Length gives.
     HttpMessage receive();
+    /// Waits for any part of it. False when the connection has ended.
+    bool receiveMore();
 
     HttpMessage exchange(std::string_view request) {
         send(request);
@@ -51,8 +53,6 @@ public:
     }
 
 private:
-    bool receiveMore();
-
     Descriptor socket_;
     std::string received_;
 };

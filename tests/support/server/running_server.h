@@ -26,6 +26,8 @@ public:
 
     /// Answers the exit status.
     int stop(int signal = SIGTERM) { return process_->endWith(signal); }
+    /// The same for a server that has been sent its signal.
+    int waitForEnd() { return process_->wait(); }
     /// After stop(): on the same database, and on another port.
     void start(std::string_view settingOverrides = "", const std::function<void()>& beforeExec = {});
 

@@ -1,0 +1,202 @@
+// Clients that mean harm get an error or a closed connection, while a bystander is served throughout.
+#include <gmock/gmock.h>
+
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "long_form.h"
+#include "support/server/running_server.h"
+
+namespace kelvor::test {
+namespace {
+
+using testing::HasSubstr;
+
+const xml::Parameters kOfProcessor = {{"InstanceName", xml::instanceName("Example_Device", "Name", "cpu0")}};
+const std::string kGetProcessor = xml::intrinsicCall("GetInstance", kExampleNamespace, kOfProcessor);
+const std::string kHeadStart = xml::join("POST / HTTP/1.1\r\nHost: x\r\n", kOperationHeader);
+
+std::string repeated(std::string_view text, size_t times) {
+    std::string whole;
+    while (times-- > 0) whole += text;
+    return whole;
+}
+
+std::string nested(std::string_view opening, std::string_view closing) {
+    constexpr size_t kDepth = 50'000;
+    return repeated(opening, kDepth) + repeated(closing, kDepth);
+}
+
+class HostileClients : public testing::Test {
+protected:
+    HostileClients() {
+        server_.loadExample();
+        rightAnswer_ = server_.client().send(kGetProcessor).orThrow().body;
+    }
+
+    /// What the attack leaves in lingering_ stays open while a newcomer is served and, in the end, while
+    /// the server stops.
+    void withstand(const std::function<void()>& attack) {
+        {
+            const std::jthread bystander([&](const std::stop_token& stop) {
+                for (CimClient client = server_.client(); !stop.stop_requested();) {
+                    ASSERT_EQ(client.send(kGetProcessor).body, rightAnswer_);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            });
+            for (int times = shortOrLong(1, 50); times > 0 && !HasFailure(); --times) {
+                lingering_.clear();
+                attack();
+                EXPECT_EQ(server_.client().send(kGetProcessor).body, rightAnswer_);
+            }
+        }
+        EXPECT_EQ(server_.stop(), 0);
+    }
+
+    HttpConnection connect() const { return HttpConnection(server_.port()); }
+
+    std::set<std::string> loadedLibraries() const {
+        std::set<std::string> libraries;
+        std::istringstream words(readFile("/proc/" + std::to_string(server_.process().id()) + "/maps"));
+        for (std::string word; words >> word;) {
+            if (word.find(".so") != std::string::npos) libraries.insert(word);
+        }
+        return libraries;
+    }
+
+    RunningServer server_;
+    std::vector<HttpConnection> lingering_;
+
+private:
+    std::string rightAnswer_;
+};
+
+TEST_F(HostileClients, HalfSentRequests) {
+    // It would delete what the bystander reads.
+    const std::string request =
+        httpPost(xml::intrinsicCall("DeleteInstance", kExampleNamespace, kOfProcessor) + ' ');
+    withstand([&] {
+        for (size_t missing = 1; missing < request.size(); missing += 16) {
+            const std::string part = request.substr(0, request.size() - missing);
+            connect().send(part);
+            lingering_.emplace_back(connect()).send(part);
+        }
+    });
+}
+
+TEST_F(HostileClients, OversizedRequests) {
+    const std::string megabyte(1 << 20, 'x');
+    const std::string headEnds[] = {"Content-Length: 18446744073709551614\r\n\r\n",
+                                    "Content-Length: 99999999999999999999999\r\n\r\n",
+                                    "Content-Length: -1\r\n\r\n",
+                                    "X-Long: " + megabyte + "\r\n\r\n",
+                                    repeated("X-Many: x\r\n", 100'000) + "\r\n",
+                                    "Transfer-Encoding: chunked\r\n\r\nfffffffffffffffff\r\n"};
+    withstand([&] {
+        for (const std::string& headEnd : headEnds) {
+            const int status = connect().exchange(kHeadStart + headEnd).status();
+            EXPECT_TRUE(status == 0 || status >= 400) << status << " for " << headEnd.substr(0, 50);
+        }
+        HttpConnection endless = connect();
+        endless.send(kHeadStart + "Transfer-Encoding: chunked\r\n\r\n");
+        for (int sent = 0; endless.send("100000\r\n" + megabyte + "\r\n"); ++sent) ASSERT_LT(sent, 256);
+    });
+}
+
+TEST_F(HostileClients, DeepNesting) {
+    std::string embedded = xml::instance("A", "");
+    for (int depth = 0; depth < 80; ++depth) {
+        std::string escaped;
+        for (const char& unit : embedded)
+            escaped += unit == '<' ? "&lt;" : unit == '&' ? "&amp;" : std::string_view(&unit, 1);
+        embedded =
+            xml::instance("A", xml::join(R"(<PROPERTY NAME="P" TYPE="string" EmbeddedObject="instance">)",
+                                         xml::value(escaped), "</PROPERTY>"));
+    }
+    const std::string parameters[] = {
+        embedded,
+        nested("<X>", "</X>"),
+        nested("<VALUE.ARRAY>", "</VALUE.ARRAY>"),
+        nested("<VALUE.REFARRAY>", "</VALUE.REFARRAY>"),
+        nested(R"(<INSTANCE CLASSNAME="A"><PROPERTY NAME="P" TYPE="string">)", "</PROPERTY></INSTANCE>"),
+        nested(R"(<INSTANCENAME CLASSNAME="A"><KEYBINDING NAME="K"><VALUE.REFERENCE>)",
+               "</VALUE.REFERENCE></KEYBINDING></INSTANCENAME>"),
+    };
+    withstand([&] {
+        for (const std::string& parameter : parameters) {
+            EXPECT_GT(server_.client().call("CreateInstance", {{"NewInstance", parameter}}).code(), 0)
+                << parameter.substr(0, 80);
+        }
+    });
+}
+
+TEST_F(HostileClients, EntityChainsAndExternalEntities) {
+    std::string chain = R"(<!ENTITY e0 "cpu0">)";
+    for (int link = 1; link <= 12; ++link) {
+        chain += xml::join("<!ENTITY e", std::to_string(link), " \"",
+                           repeated("&e" + std::to_string(link - 1) + ';', 10), "\">");
+    }
+    // With any of these files read, the request would be one that succeeds.
+    const std::string folder = server_.folder().path();
+    writeFile(folder + "/name", "cpu0");
+    writeFile(folder + "/dtd", R"(<!ENTITY e12 "cpu0">)");
+    const std::string documentTypes[] = {
+        "[" + chain + "]",
+        "[<!ENTITY e12 SYSTEM \"" + folder + "/name\">]",
+        "[<!ENTITY % p SYSTEM \"" + folder + "/dtd\">%p;]",
+        "SYSTEM \"" + folder + "/dtd\"",
+    };
+    withstand([&] {
+        for (const std::string& documentType : documentTypes) {
+            std::string request = kGetProcessor;
+            request.replace(request.find("cpu0"), 4, "&e12;");
+            request.insert(request.find("<CIM "), "<!DOCTYPE CIM " + documentType + '>');
+            EXPECT_GT(server_.client().send(request).code(), 0) << documentType;
+        }
+    });
+}
+
+TEST_F(HostileClients, HundredsOfIdleConnections) {
+    withstand([&] {
+        while (lingering_.size() < 400) lingering_.push_back(connect());
+    });
+}
+
+TEST_F(HostileClients, HangingUpOrFallingSilentInMidAnswer) {
+    // The answer repeats the message's ID, and this one is more than the sockets hold.
+    const std::string request = httpPost(
+        xml::intrinsicCall("GetInstance", kExampleNamespace, kOfProcessor, std::string(8 << 20, '1')));
+    ASSERT_GT(connect().exchange(request).body.size(), 8U << 20);
+    withstand([&] {
+        connect().send(request);
+        for (int i = 0; i < 2; ++i) {
+            HttpConnection& connection = lingering_.emplace_back(connect());
+            EXPECT_TRUE(connection.send(request) && connection.receiveMore());
+        }
+        lingering_.pop_back();
+    });
+}
+
+TEST_F(HostileClients, AProviderThatIsAPathOrAnotherLibrary) {
+    std::filesystem::copy_file(KELVOR_BINARY_DIR "/lib/providers/TestCollectingProvider.so",
+                               server_.folder() / "planted.so");
+    const std::set<std::string> loadedBefore = loadedLibraries();
+    ASSERT_THAT(loadedBefore, testing::Contains(HasSubstr("ExampleProvider")));
+    withstand([&] {
+        CimClient client = server_.client();
+        for (const char* provider :
+             {"/proc/self/cwd/planted", "./planted", "planted", "../providers/TestCollectingProvider",
+              "../OZMsecurity", "OZMsecurity", "libz", "libz.so.1", "libc.so.6", "%n%s%n"}) {
+            const std::string members =
+                xml::qualifier("Provider", "string", provider) + R"(<METHOD NAME="Run" TYPE="uint32"/>)";
+            client.define(xml::cimClass("Test_Hostile", members)).orThrow();
+            EXPECT_GT(client.invoke("Run", xml::className("Test_Hostile")).code(), 0) << provider;
+            client.call("DeleteClass", {{"ClassName", xml::className("Test_Hostile")}}).orThrow();
+        }
+        EXPECT_EQ(loadedLibraries(), loadedBefore);
+    });
+}
+
+}  // namespace
+}  // namespace kelvor::test
