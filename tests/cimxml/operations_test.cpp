@@ -239,9 +239,9 @@ TEST_F(Operations, AnExportIsAcknowledgedAndReachesNoSlot) {
 
 TEST(Threads, EachGetsItsOwnIdResultAndErrorWhileTheCollectorRuns) {
     const ForcedCollections collections;
-    std::vector<std::jthread> clients;
-    for (int number = 0; number < 16; ++number) {
-        clients.emplace_back([id = std::to_string(number), odd = number % 2 != 0] {
+    std::jthread clients[16];
+    for (size_t number = 0; number < std::size(clients); ++number) {
+        clients[number] = std::jthread([id = std::to_string(number), odd = number % 2 != 0] {
             EchoManager& manager = EchoManager::fresh();
             const std::string thing =
                 instance("C", embedding(instance("D", property("uint8", valueElement(id)))));
