@@ -5,6 +5,8 @@
 //     encode/      what the slot gave becomes the answer
 //
 // protocol/ holds what these share, and client/ uses them for the other side of the same messages.
+#include <utility>
+
 #include "OZMcimxml.h"
 #include "operations/operations.h"
 #include "ozmlib/errors.h"
@@ -25,6 +27,28 @@ OZMSTATS* statistics = nullptr;
 [[gnu::destructor]] void cimxml_detach() {
     ozmStatsDump(statistics, OZMSTATS_ALL_BUCKETS);
     ozmStatsDeinitialize(statistics);
+}
+
+/// The buffer of the thread's last small answer, kept for its next: allocating one takes the
+/// collector's lock, on which busy threads would queue. NULL under the sanitizers, which are to see
+/// a text that is used after its release.
+PoolString* spareBuffer() {
+    if (!gc::kCollects) return nullptr;
+    thread_local const gc::Pinned<PoolString> spare(gc::make<PoolString, gc::Kind::Uncollectable>());
+    return spare.get();
+}
+
+PoolString* newRecord() {
+    PoolString* spare = spareBuffer();
+    return gc::make<PoolString>(spare ? std::exchange(*spare, {}) : PoolString());
+}
+
+void releaseRecord(PoolString& record) {
+    constexpr size_t kLargestSpare = 8192;
+    PoolString* spare = spareBuffer();
+    if (spare && record.capacity <= kLargestSpare) std::swap(*spare, record);
+    release_PoolStringBuffer(&record);
+    real_free(&record);
 }
 
 /// Why a body is not even parsed: the line for the log, and what the client is told.
@@ -73,7 +97,7 @@ PoolString* CIMXML_RequestMessage_Handler(const char* body, void* /*ignored*/, K
     const CountedScope counted(statistics, Counter::Handle);
     cimxml_clearlasterror();
 
-    Owned<PoolString, CIMXML_releaseMessageHandler> record(gc::make<PoolString>());
+    Owned<PoolString, CIMXML_releaseMessageHandler> record(newRecord());
     const bool answered = record && guardedOr(false, [&] {
                               serve(*record, viewOf(body), handle);
                               return true;
@@ -90,6 +114,5 @@ const char* CIMXML_getResponseFromMessageHandler(PoolString* record) {
 void CIMXML_releaseMessageHandler(PoolString* record) {
     if (!record) return;
     ozmThreadAttach();
-    release_PoolStringBuffer(record);
-    real_free(record);
+    releaseRecord(*record);
 }

@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include "decode/element_rules.h"
 #include "ozmlib/errors.h"
@@ -20,6 +21,9 @@ using OwnedParser = Owned<XML_ParserStruct, XML_ParserFree>;
 /// use for them, so the parser stops at the first that a document declares.
 OwnedParser newParser(const char* encoding) {
     OwnedParser parser(made(XML_ParserCreate(encoding)));
+    // Left to itself, each parser would ask the kernel for a salt of its own.
+    static const unsigned long hashSalt = (uint64_t{arc4random()} << 32) | arc4random();
+    XML_SetHashSalt(parser.get(), hashSalt);
     XML_UseParserAsHandlerArg(parser.get());
     constexpr auto kStop = [](void* self, auto...) {
         XML_StopParser(static_cast<XML_Parser>(self), XML_FALSE);

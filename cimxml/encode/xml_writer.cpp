@@ -40,8 +40,13 @@ constexpr bool isXmlCharacter(char32_t character) {
 }  // namespace
 
 XmlWriter::XmlWriter(PoolString& pool, const char* label)
-    : pool_(pool), failed_(!init_PoolString(&pool, 1, 1, 1, kInitialSize, label)) {
-    if (failed_) CIM_LOG(kLogError, u"Unable to initialize string pool");
+    : pool_(pool), failed_(!pool.text && !init_PoolString(&pool, 1, 1, 1, kInitialSize, label)) {
+    if (failed_) {
+        CIM_LOG(kLogError, u"Unable to initialize string pool");
+        return;
+    }
+    pool.length = 0;
+    pool.text[0] = '\0';
 }
 
 void XmlWriter::appendEscaped(std::u16string_view text, TextPlace place) {

@@ -18,7 +18,7 @@ enum class TextPlace { Content, Attribute };
 /// Never throws: when memory runs out it remembers that, for its owner to ask at the end.
 class XmlWriter {
 public:
-    /// Makes the pool empty.
+    /// Makes the pool empty. It is either all zero or has a buffer, which is used again.
     explicit XmlWriter(PoolString& pool, const char* label = "unknown");
 
     bool failed() const { return failed_; }

@@ -166,6 +166,18 @@ TEST_F(Operations, AnAnswerIsTheseBytes) {
 )");
 }
 
+TEST_F(Operations, AnswersThatAreHeldTogetherShareNothing) {
+    using Held = Owned<PoolString, CIMXML_releaseMessageHandler>;
+    const auto hold = [&](const char* name) {
+        return Held(CIMXML_RequestMessage_Handler(intrinsicRequest(name).c_str(), nullptr, &manager.table));
+    };
+    hold("ReleasedAtOnce");
+    const Held first = hold("First");
+    const Held second = hold("Second");
+    EXPECT_EQ(Answer(first->text).attribute("IMETHODRESPONSE", "NAME"), "First");
+    EXPECT_EQ(Answer(second->text).attribute("IMETHODRESPONSE", "NAME"), "Second");
+}
+
 TEST_F(Operations, ALongEnumerationArrivesWhole) {
     constexpr size_t kCount = 5000;
     manager.table.ozm_EnumClassNames = [](CIMObjectPath*, int, CIMList** names) {
@@ -239,9 +251,11 @@ TEST_F(Operations, AnExportIsAcknowledgedAndReachesNoSlot) {
 
 TEST(Threads, EachGetsItsOwnIdResultAndErrorWhileTheCollectorRuns) {
     const ForcedCollections collections;
-    std::jthread clients[16];
-    for (size_t number = 0; number < std::size(clients); ++number) {
-        clients[number] = std::jthread([id = std::to_string(number), odd = number % 2 != 0] {
+    constexpr int kClients = 16;
+    std::vector<std::jthread> clients;
+    clients.reserve(kClients);
+    for (int number = 0; number < kClients; ++number) {
+        clients.emplace_back([id = std::to_string(number), odd = number % 2 != 0] {
             EchoManager& manager = EchoManager::fresh();
             const std::string thing =
                 instance("C", embedding(instance("D", property("uint8", valueElement(id)))));

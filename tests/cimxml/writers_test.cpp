@@ -27,7 +27,7 @@ protected:
 
 template <typename Write, typename Object>
 std::string written(Write write, const Object& object) {
-    PoolString pool;
+    PoolString pool{};
     XmlWriter xml(pool);
     write(xml, object);
     return pool.text;
