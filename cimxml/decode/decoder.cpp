@@ -14,6 +14,13 @@ namespace {
 
 using OwnedParser = Owned<XML_ParserStruct, XML_ParserFree>;
 
+/// Room for the deepest nest of references. An open element costs expat fifty times its shortest tag.
+constexpr size_t kMaxOpenElements = 1024;
+
+void stopParser(void* parser) {
+    XML_StopParser(static_cast<XML_Parser>(parser), XML_FALSE);
+}
+
 /// The parser hands itself to its handlers. It lives on the C heap: it holds no collector pointer,
 /// and its larger blocks would each take the collector's lock.
 ///
@@ -25,9 +32,7 @@ OwnedParser newParser(const char* encoding) {
     static const unsigned long hashSalt = (uint64_t{arc4random()} << 32) | arc4random();
     XML_SetHashSalt(parser.get(), hashSalt);
     XML_UseParserAsHandlerArg(parser.get());
-    constexpr auto kStop = [](void* self, auto...) {
-        XML_StopParser(static_cast<XML_Parser>(self), XML_FALSE);
-    };
+    constexpr auto kStop = [](void* self, auto...) { stopParser(self); };
     XML_SetEntityDeclHandler(parser.get(), kStop);
     XML_SetAttlistDeclHandler(parser.get(), kStop);
     XML_SetSkippedEntityHandler(parser.get(), kStop);
@@ -39,8 +44,9 @@ bool parseWhole(XML_Parser parser, std::string_view document) {
            XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE) == XML_STATUS_OK;
 }
 
-Decoder& decoderOf(void* parser) {
-    return *static_cast<Decoder*>(XML_GetUserData(static_cast<XML_Parser>(parser)));
+template <typename T>
+T& userDataOf(void* parser) {
+    return *static_cast<T*>(XML_GetUserData(static_cast<XML_Parser>(parser)));
 }
 
 }  // namespace
@@ -55,7 +61,14 @@ CIMString* stringFromText(std::string_view text) {
 }
 
 bool isWellFormed(std::string_view document, const char* encoding) {
-    return parseWhole(newParser(encoding).get(), document);
+    const OwnedParser parser = newParser(encoding);
+    size_t openElements = 0;
+    XML_SetUserData(parser.get(), &openElements);
+    XML_SetStartElementHandler(parser.get(), [](void* self, auto...) {
+        if (++userDataOf<size_t>(self) > kMaxOpenElements) stopParser(self);
+    });
+    XML_SetEndElementHandler(parser.get(), [](void* self, auto...) { --userDataOf<size_t>(self); });
+    return parseWhole(parser.get(), document);
 }
 
 // ---- Attributes
@@ -108,7 +121,7 @@ void Decoder::handleEvent(Step&& step) noexcept {
         message.faulty = true;
     } catch (const std::bad_alloc&) {
         outOfMemory_ = true;
-        XML_StopParser(parser_, XML_FALSE);
+        stopParser(parser_);
     }
 }
 
@@ -120,15 +133,15 @@ bool Decoder::parse(std::string_view document, const char* encoding) {
     parser_ = parser.get();
     XML_SetUserData(parser_, this);
     XML_SetStartElementHandler(parser_, [](void* self, const char* name, const char** pairs) {
-        Decoder& decoder = decoderOf(self);
+        auto& decoder = userDataOf<Decoder>(self);
         decoder.handleEvent([&] { decoder.cimxml_startElement(name, Attributes(pairs)); });
     });
     XML_SetCharacterDataHandler(parser_, [](void* self, const char* chunk, int length) {
-        Decoder& decoder = decoderOf(self);
+        auto& decoder = userDataOf<Decoder>(self);
         decoder.handleEvent([&] { decoder.cimxml_characterData({chunk, static_cast<size_t>(length)}); });
     });
     XML_SetEndElementHandler(parser_, [](void* self, const char* /*name*/) {
-        Decoder& decoder = decoderOf(self);
+        auto& decoder = userDataOf<Decoder>(self);
         decoder.handleEvent([&] { decoder.cimxml_endElement(); });
     });
 
@@ -145,6 +158,7 @@ bool Decoder::parse(std::string_view document, const char* encoding) {
 void Decoder::cimxml_startElement(std::string_view name, const Attributes& attributes) {
     const ElementRule* rule = findRule(name);
     elements_.push_back({rule, objects_.size(), text_.size()});
+    if (elements_.size() > kMaxOpenElements) return stopParser(parser_);
     if (rule && rule->start && (!message.faulty || rule->addressesAnswer)) rule->start(*this, attributes);
 }
 

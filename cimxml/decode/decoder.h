@@ -121,8 +121,8 @@ public:
     /// The rules come on top of the common ones. An embedded object names the decoder around it.
     Decoder(CIMXMLMessageData& result, std::span<const ElementRule> rules, const Decoder* outer = nullptr);
 
-    /// False when the document is not well formed, or declares entities or attributes. An encoding
-    /// holds over the one that the document declares.
+    /// False when the document is not well formed, declares entities or attributes, or nests its
+    /// elements far deeper than any message does. An encoding holds over the one that it declares.
     bool parse(std::string_view document, const char* encoding = nullptr);
 
     /// The innermost item, and the one around it.
@@ -165,7 +165,7 @@ private:
     std::string text_;
 };
 
-/// Whether expat accepts the text, without decoding it.
+/// Whether Decoder::parse would get through the text, without decoding it.
 bool isWellFormed(std::string_view document, const char* encoding);
 
 }  // namespace kelvor::cimxml

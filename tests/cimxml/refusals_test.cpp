@@ -33,6 +33,9 @@ std::string repeated(const std::string& text, int count) {
     return all;
 }
 
+/// Well formed, but the parser would have to keep every level.
+const std::string kAbyss = repeated("<a>", 2000) + repeated("</a>", 2000);
+
 TEST_F(Refusals, WhatIsNoSingleRequestIsAnsweredAsUnknown) {
     std::string entityChain = "<!ENTITY e0 'x'>";
     for (int i = 1; i < 40000; ++i)
@@ -50,6 +53,7 @@ TEST_F(Refusals, WhatIsNoSingleRequestIsAnsweredAsUnknown) {
         {withDoctype(entityChain), "1 -"},
         {withDoctype("<!ATTLIST CLASSNAME NAME CDATA 'C'>"), "1 -"},
         {intrinsicRequest("GetClass", iparam("ClassName", valueElement("\xFF"))), "1 -"},
+        {intrinsicRequest("GetClass", kAbyss), "1 -"},
     };
     for (const auto& [body, error] : cases) {
         const Answer answer = ask(body);
@@ -212,6 +216,7 @@ TEST_F(Refusals, ARequestThatCannotBeDecodedIsNotHalfServed) {
              valued("real64", "+-1"),
              valued("real64", "one"),
              valued("char16", "\xF0\x9F\x98\x80"),
+             instance("C", embedding(instance("D", kAbyss + "\\\""))),
              nestedReferences(65),
              nestedInstances(65),
              repeated("<VALUE.REFERENCE><KEYBINDING NAME='K'>", 200) +
