@@ -138,8 +138,8 @@ protected:
     }
 
     void fillDiskDuring(SchemaLoad& load) {
-        const size_t bytesPerClass = 2000;  // Most need several times as many.
-        const size_t room = randomUpTo((load.total - load.acknowledged) * bytesPerClass);
+        constexpr size_t kBytesPerClass = 2000;  // Most need several times as many.
+        const size_t room = randomUpTo((load.total - load.acknowledged) * kBytesPerClass);
         limitFiles(load, file_size(load.server.folder() / "repository") + kReservedAhead + room);
         EXPECT_EQ(load.resume(), CIM_ERR_FAILED);
     }

@@ -26,9 +26,9 @@ constexpr int kClients = 32;
 
 /// Runs the body on a thread for each client, until all have returned.
 void onEveryClient(const std::function<void(int client)>& body) {
-    std::vector<std::jthread> threads;
+    std::vector<std::jthread> threads(kClients);
     for (int client = 0; client < kClients; ++client)
-        threads.emplace_back([&body, client] { EXPECT_NO_THROW(body(client)); });
+        threads[client] = std::jthread([&body, client] { EXPECT_NO_THROW(body(client)); });
 }
 
 /// Being a kind of device, it comes and goes under the enumerations and queries of other clients.
@@ -84,8 +84,7 @@ public:
 private:
     CimAnswer call(std::string_view operation, const xml::Parameters& parameters) {
         const std::string id = number_ + '-' + std::to_string(++requests_);
-        const CimAnswer answer =
-            client_.send(xml::intrinsicCall(operation, kExampleNamespace, parameters, id));
+        CimAnswer answer = client_.send(xml::intrinsicCall(operation, kExampleNamespace, parameters, id));
         EXPECT_THAT(answer.body, HasSubstr("<MESSAGE ID=\"" + id + '"')) << operation;
         return answer;
     }
@@ -224,13 +223,14 @@ TEST_F(Load, MixedClientsGetTheirOwnAnswersAndMemoryStaysFlat) {
         std::cout << requests_ << " requests: " << megabytes.back() << " MB" << std::endl;
     }
     if (gc::kCollects) {
-        EXPECT_LT(megabytes.back(), megabytes.front() * 1.5);
+        // The heap swings by some megabytes, and more so after a short warm-up.
+        EXPECT_LT(megabytes.back() - megabytes.front(), shortOrLong(24, 12));
     }
     EXPECT_EQ(server_.stop(), 0);
 }
 
 TEST_F(Load, AStopLosesNothingThatWasAcknowledged) {
-    const int classesBeforeAStop = 200;
+    constexpr int kClassesBeforeAStop = 200;
     std::atomic<int> numbers = 0;
     for (int stops = shortOrLong(1, 20); stops > 0 && !HasFailure(); --stops) {
         std::vector<Texts> acknowledged(kClients);
@@ -242,10 +242,10 @@ TEST_F(Load, AStopLosesNothingThatWasAcknowledged) {
                 if (answer.code() == CimAnswer::kNoAnswer) return;
                 answer.orThrow();
                 acknowledged[writer].push_back(number);
-                if (++created == classesBeforeAStop) kill(server_.process().id(), SIGTERM);
+                if (++created == kClassesBeforeAStop) kill(server_.process().id(), SIGTERM);
             }
         });
-        ASSERT_GE(created, classesBeforeAStop);
+        ASSERT_GE(created, kClassesBeforeAStop);
         ASSERT_EQ(server_.waitForEnd(), 0);
 
         server_.start();
