@@ -10,7 +10,7 @@
 #include "cimapi.h"
 #include "decode/message.h"
 #include "kelvor/handle.h"
-#include "support/cimxml_messages.h"
+#include "support/cim_xml.h"
 #include "support/dmtf_data.h"
 #include "targets.h"
 
@@ -23,7 +23,7 @@ std::vector<std::string> createClassRequests(benchmark::State& state) {
     if (!haveDmtfData()) state.SkipWithError("KELVOR_DMTF_DIR does not name the DMTF's data");
     std::vector<std::string> requests;
     for (const std::string& cimClass : dmtfSchema().classes)
-        requests.push_back(intrinsicRequest("CreateClass", iparam("NewClass", cimClass)));
+        requests.push_back(xml::request("CreateClass", xml::parameter("NewClass", cimClass)));
     return requests;
 }
 
@@ -77,7 +77,7 @@ void encodeInstances(benchmark::State& state) {
         return success();
     };
     const std::string request =
-        intrinsicRequest("EnumerateInstances", iparam("ClassName", "<CLASSNAME NAME='C'/>"));
+        xml::request("EnumerateInstances", xml::parameter("ClassName", "<CLASSNAME NAME='C'/>"));
     for ([[maybe_unused]] auto iteration : state) {
         state.PauseTiming();
         prepared = newCIMInstanceList();
@@ -100,10 +100,11 @@ void getInstance(benchmark::State& state) {
         return success();
     };
     const std::string name =
-        xmlElement("INSTANCENAME", "CLASSNAME='Example_Device'",
-                   namedElement("KEYBINDING", "Name", xmlElement("KEYVALUE", "", "device 1")));
-    const std::string request = intrinsicRequest(
-        "GetInstance", iparam("InstanceName", name) + iparam("LocalOnly", valueElement("FALSE")));
+        xml::element("INSTANCENAME", "CLASSNAME='Example_Device'",
+                     xml::named("KEYBINDING", "Name", xml::element("KEYVALUE", "", "device 1")));
+    const std::string request =
+        xml::request("GetInstance",
+                     xml::parameter("InstanceName", name) + xml::parameter("LocalOnly", xml::value("FALSE")));
     for ([[maybe_unused]] auto iteration : state) serve(request, table);
 }
 BENCHMARK(getInstance)->Unit(benchmark::kMicrosecond)->UseRealTime()->Threads(1)->Threads(8);

@@ -58,7 +58,7 @@ const std::string kThing = "root/cimv2:Thing(Id=UINT32 7)";
 
 TEST_F(ClientRequests, SchemaOperationsGoThroughTheServerAndBack) {
     const CIMClass* newClass =
-        cimxmlParseClass(namedElement("CLASS", "N", property("uint8", valueElement("1")))).release();
+        cimxmlParseClass(xml::named("CLASS", "N", property("uint8", xml::value("1")))).release();
     const std::string stored = "(root/cimv2:N, class root/cimv2:N{P=UINT8 1})";
     loopVoid(CIMXMLencode_createClass(classPath(), newClass, 0), "CreateClass" + stored,
              CIMXMLdecode_createClass);
@@ -148,25 +148,28 @@ TEST_F(ClientRequests, ReadLikeThoseOfAStandardClient) {
         EXPECT_THAT(document, testing::StartsWith("<?xml"));
         EXPECT_EQ(simpleRequest(document), simpleRequest(expected));
     };
-    const std::string rest = iparam("IncludeQualifiers", valueElement("true")) +
-                             iparam("IncludeClassOrigin", valueElement("false")) + iparam("PropertyList", "");
+    const std::string rest = xml::parameter("IncludeQualifiers", xml::value("true")) +
+                             xml::parameter("IncludeClassOrigin", xml::value("false")) +
+                             xml::parameter("PropertyList", "");
     CIMObjectPath* pseudo = classPath();
     setObjectPathName(pseudo, newString("__Namespace"));
     expectCall(CIMXMLencode_getClass(pseudo, 0, 1, 0, nullptr, 1),
-               intrinsicRequest("GetClass", iparam("ClassName", className("CIM_Namespace")) +
-                                                iparam("LocalOnly", valueElement("false")) + rest));
+               xml::request("GetClass", xml::parameter("ClassName", className("CIM_Namespace")) +
+                                            xml::parameter("LocalOnly", xml::value("false")) + rest));
 
-    const std::string filters = iparam("AssocClass", className("A")) + iparam("ResultClass", "") +
-                                iparam("Role", valueElement("r")) + iparam("ResultRole", "") + rest;
+    const std::string filters = xml::parameter("AssocClass", className("A")) +
+                                xml::parameter("ResultClass", "") + xml::parameter("Role", xml::value("r")) +
+                                xml::parameter("ResultRole", "") + rest;
     for (const bool ofClass : {true, false}) {
-        expectCall(CIMXMLencode_associators(ofClass ? classPath() : thingPath(), newString("A"), nullptr,
-                                            newString("r"), nullptr, 1, 0, nullptr, 1),
-                   intrinsicRequest("Associators",
-                                    iparam("ObjectName", ofClass ? className("C") : kThingName) + filters));
+        expectCall(
+            CIMXMLencode_associators(ofClass ? classPath() : thingPath(), newString("A"), nullptr,
+                                     newString("r"), nullptr, 1, 0, nullptr, 1),
+            xml::request("Associators",
+                         xml::parameter("ObjectName", ofClass ? className("C") : kThingName) + filters));
     }
     expectCall(
         CIMXMLencode_invokeMethod(thingPath(), newString("Run"), manager.instance->properties, 1),
-        methodRequest("Run", xmlElement("PARAMVALUE", "NAME='Id' PARAMTYPE='uint32'", valueElement("7"))));
+        methodRequest("Run", xml::element("PARAMVALUE", "NAME='Id' PARAMTYPE='uint32'", xml::value("7"))));
 }
 
 std::string headerPattern(const std::string& objectLine, const std::string& kindLine,
@@ -229,9 +232,8 @@ TEST_F(ClientRequests, NoneGoesOutWithLessThanItWasGiven) {
 }
 
 TEST_F(ClientRequests, AnExportedIndicationArrivesWholeAndStaysUnchanged) {
-    const std::string source = namedElement("PROPERTY.REFERENCE", "Source", reference(kThingName));
-    const std::string inner =
-        instance("Inner", property("string", valueElement("Gr\xC3\xBC\xC3\x9F ]]&gt;")));
+    const std::string source = xml::named("PROPERTY.REFERENCE", "Source", reference(kThingName));
+    const std::string inner = instance("Inner", property("string", xml::value("Gr\xC3\xBC\xC3\x9F ]]&gt;")));
     const OwnedInstance indication =
         cimxmlParseInstance(instance("Alert", embedding(instance("Outer", embedding(inner))) + source));
     const std::string before = textOf(indication.get());

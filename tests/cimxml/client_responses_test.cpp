@@ -10,11 +10,11 @@ using namespace cimxml;
 const std::string kHeader = "HTTP/1.1 200 OK\r\nCIMOperation: MethodResponse\r\n\r\n";
 
 std::string response(const std::string& content, const std::string& element = "IMETHODRESPONSE") {
-    return kHeader + cimMessage(xmlElement("SIMPLERSP", "", namedElement(element, "Any", content)));
+    return kHeader + xml::message(xml::element("SIMPLERSP", "", xml::named(element, "Any", content)));
 }
 
 std::string returning(const std::string& results) {
-    return response(xmlElement("IRETURNVALUE", "", results));
+    return response(xml::element("IRETURNVALUE", "", results));
 }
 
 /// The status, and what the variable holds afterwards.
@@ -32,28 +32,29 @@ CIMList* listWithOneInstance() {
 }
 
 const std::string kHosted =
-    xmlElement("NAMESPACEPATH", "", "<HOST>far</HOST>" + localNamespacePath("root/a/b"));
-const std::string kNamed = xmlElement("VALUE.NAMEDINSTANCE", "", kThingName + instance("Thing"));
+    xml::element("NAMESPACEPATH", "", "<HOST>far</HOST>" + xml::localNamespacePath("root/a/b"));
+const std::string kNamed = xml::element("VALUE.NAMEDINSTANCE", "", kThingName + instance("Thing"));
 
 TEST(ClientResponses, ObjectsComeWithTheirPaths) {
-    const std::string link = instanceName("Link", namedElement("KEYBINDING", "R", reference(kThingName)) +
+    const std::string link = instanceName("Link", xml::named("KEYBINDING", "R", reference(kThingName)) +
                                                       key("At", "datetime", "20260101120000.000000+000"));
     const std::string linkText =
         "Link(R=REFERENCE Thing(Id=UINT32 7), At=DATETIME 20260101120000.000000+000)";
-    const std::string far = xmlElement("INSTANCEPATH", "", kHosted + link);
-    const std::string local = xmlElement("LOCALINSTANCEPATH", "", localNamespacePath("x/y") + kThingName);
+    const std::string far = xml::element("INSTANCEPATH", "", kHosted + link);
+    const std::string local =
+        xml::element("LOCALINSTANCEPATH", "", xml::localNamespacePath("x/y") + kThingName);
 
     EXPECT_EQ(outcome(CIMXMLdecode_references,
-                      returning(xmlElement("VALUE.OBJECTWITHPATH", "", far + instance("Link")) +
-                                xmlElement("VALUE.OBJECTWITHLOCALPATH", "", local + instance("Thing"))),
+                      returning(xml::element("VALUE.OBJECTWITHPATH", "", far + instance("Link")) +
+                                xml::element("VALUE.OBJECTWITHLOCALPATH", "", local + instance("Thing"))),
                       listWithOneInstance()),
               "0: [Old{}, //far/root/a/b:" + linkText + "{}, x/y:Thing(Id=UINT32 7){}]");
-    EXPECT_EQ(outcome(CIMXMLdecode_referenceNames, returning(xmlElement("OBJECTPATH", "", far))),
+    EXPECT_EQ(outcome(CIMXMLdecode_referenceNames, returning(xml::element("OBJECTPATH", "", far))),
               "0: [//far/root/a/b:" + linkText + "]");
     EXPECT_EQ(outcome(CIMXMLdecode_associators,
-                      returning(xmlElement(
+                      returning(xml::element(
                           "VALUE.OBJECTWITHPATH", "",
-                          xmlElement("CLASSPATH", "", kHosted + className("C")) + "<CLASS NAME='C'/>"))),
+                          xml::element("CLASSPATH", "", kHosted + className("C")) + "<CLASS NAME='C'/>"))),
               "0: [class //far/root/a/b:C{}]");
     EXPECT_EQ(outcome(CIMXMLdecode_enumerateClassNames, returning(className("A") + className("B"))),
               "0: [A, B]");
@@ -68,13 +69,13 @@ TEST(ClientResponses, AMethodGivesItsValueAndEachOutput) {
         return status + ": " + textOf(result) + " " + textOf(outputs);
     };
     const std::string references =
-        xmlElement("VALUE.REFARRAY", "", reference(className("A")) + reference(className("B")));
+        xml::element("VALUE.REFARRAY", "", reference(className("A")) + reference(className("B")));
     EXPECT_EQ(
-        decodeMethod(xmlElement("RETURNVALUE", "PARAMTYPE='uint32'", valueElement("5")) +
-                     xmlElement("PARAMVALUE", "NAME='Refs' PARAMTYPE='reference'", references) +
-                     xmlElement("PARAMVALUE", "NAME='Text' EmbeddedObject='object'",
-                                valueElement(xmlEscaped(instance("D")))) +
-                     namedElement("PARAMVALUE", "Bare", instance("E"))),
+        decodeMethod(xml::element("RETURNVALUE", "PARAMTYPE='uint32'", xml::value("5")) +
+                     xml::element("PARAMVALUE", "NAME='Refs' PARAMTYPE='reference'", references) +
+                     xml::element("PARAMVALUE", "NAME='Text' EmbeddedObject='object'",
+                                  xml::value(xml::escaped(instance("D")))) +
+                     xml::named("PARAMVALUE", "Bare", instance("E"))),
         "0: UINT32 5 [Refs=REFERENCE_ARRAY [REFERENCE A, REFERENCE B], Text=OBJECT D{}, Bare=OBJECT E{}]");
     EXPECT_EQ(decodeMethod(""), "0: - -");
     EXPECT_EQ(decodeMethod("<ERROR CODE='17'/>"), "17: - -");
@@ -105,15 +106,15 @@ TEST(ClientResponses, AFailureLeavesNoHalfFilledList) {
         {response("<ERROR CODE='99'/>"), "1: -"},
         {response("<ERROR CODE='0'/>"), "1: -"},
         {response("<ERROR CODE='CIM_ERR_NOT_FOUND'/>"), "1: -"},
-        {returning(kNamed + instance("C", property("uint8", valueElement("x")))), undecodable},
+        {returning(kNamed + instance("C", property("uint8", xml::value("x")))), undecodable},
         {whole.substr(0, whole.rfind("<INSTANCE ")), unusable},
         {whole.substr(kHeader.size()), unusable},
         {"\r\n\r\n" + whole.substr(kHeader.size()), unusable},
         {kHeader, unusable},
-        {kHeader + intrinsicRequest("EnumerateInstances"), unusable},
+        {kHeader + xml::request("EnumerateInstances"), unusable},
         {kHeader + "<html/>",
          "1 cimxmlParseMessage failed - Message does not contain operation type.: .*Old.*"},
-        {kHeader + cimMessage(xmlElement("MULTIRSP", "", "<IMETHODRESPONSE/>")), undecodable},
+        {kHeader + xml::message(xml::element("MULTIRSP", "", "<IMETHODRESPONSE/>")), undecodable},
         {returning(kNamed + "<CLASS NAME='C'/>"), mismatched},
         {returning(kNamed + instance("C")), mismatched},
     };

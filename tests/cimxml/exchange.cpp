@@ -89,7 +89,7 @@ std::string Exchange::takeCalls() {
 
 std::string outlineOf(const std::string& xml) {
     std::string outline;
-    for (const Node& node : nodesOf(xmlElement("ALL", "", xml))) {
+    for (const Node& node : nodesOf(xml::element("ALL", "", xml))) {
         const bool hasText = node.name == "VALUE" || node.name == "KEYVALUE" || node.name == "HOST";
         if (node.name == "VALUE" && node.text.empty()) continue;
         outline += std::string(node.depth, ' ') + node.name;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "support/cimxml_messages.h"
+#include "support/cim_xml.h"
 #include "support/echo_manager.h"
 
 namespace kelvor::test {
@@ -30,7 +30,7 @@ class Exchange : public testing::Test {
 protected:
     Answer ask(const std::string& body) { return Answer(manager.ask(body)); }
     Answer call(const std::string& operation, const std::string& parameters = "") {
-        return ask(intrinsicRequest(operation, parameters));
+        return ask(xml::request(operation, parameters));
     }
     /// The calls that reached the table since this was last asked.
     std::string takeCalls();
@@ -44,50 +44,43 @@ std::string outlineOf(const std::string& xml);
 
 // ---- Pieces of requests
 
-inline std::string className(const std::string& name) {
-    return namedElement("CLASSNAME", name);
-}
+using xml::className;
+using xml::instance;
 
 inline std::string key(const std::string& name, const std::string& type, const std::string& text) {
-    return namedElement("KEYBINDING", name, xmlElement("KEYVALUE", "TYPE='" + type + "'", text));
+    return xml::named("KEYBINDING", name, xml::element("KEYVALUE", "TYPE='" + type + "'", text));
 }
 
 inline std::string instanceName(const std::string& name, const std::string& keys) {
-    return xmlElement("INSTANCENAME", "CLASSNAME='" + name + "'", keys);
+    return xml::element("INSTANCENAME", "CLASSNAME='" + name + "'", keys);
 }
 
 inline std::string reference(const std::string& path) {
-    return xmlElement("VALUE.REFERENCE", "", path);
+    return xml::element("VALUE.REFERENCE", "", path);
 }
 
 inline std::string array(const std::string& values) {
-    return xmlElement("VALUE.ARRAY", "", values);
-}
-
-inline std::string instance(const std::string& name, const std::string& properties = "") {
-    return xmlElement("INSTANCE", "CLASSNAME='" + name + "'", properties);
+    return xml::element("VALUE.ARRAY", "", values);
 }
 
 inline std::string property(const std::string& type, const std::string& content,
                             const std::string& more = "") {
-    return xmlElement(content.starts_with("<VALUE.ARRAY") ? "PROPERTY.ARRAY" : "PROPERTY",
-                      "NAME='P' TYPE='" + type + "' " + more, content);
+    return xml::element(content.starts_with("<VALUE.ARRAY") ? "PROPERTY.ARRAY" : "PROPERTY",
+                        "NAME='P' TYPE='" + type + "' " + more, content);
 }
 
 inline std::string embedding(const std::string& object) {
-    return property("string", valueElement(xmlEscaped(object)), "EmbeddedObject='object'");
+    return property("string", xml::value(xml::escaped(object)), "EmbeddedObject='object'");
 }
 
 inline const std::string kThingName = instanceName("Thing", key("Id", "uint32", "7"));
 
 inline std::string methodRequest(const std::string& method, const std::string& parameters) {
-    const std::string target =
-        xmlElement("LOCALINSTANCEPATH", "", localNamespacePath("root/cimv2") + kThingName);
-    return cimMessage(xmlElement("SIMPLEREQ", "", namedElement("METHODCALL", method, target + parameters)));
+    return xml::methodCall(method, "root/cimv2", kThingName, parameters);
 }
 
 inline std::string exportRequest(const std::string& method, const std::string& parameters) {
-    return cimMessage(xmlElement("SIMPLEEXPREQ", "", namedElement("EXPMETHODCALL", method, parameters)));
+    return xml::message(xml::element("SIMPLEEXPREQ", "", xml::named("EXPMETHODCALL", method, parameters)));
 }
 
 }  // namespace kelvor::test

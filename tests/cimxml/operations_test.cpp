@@ -11,15 +11,15 @@ namespace {
 using testing::HasSubstr;
 using Operations = Exchange;
 
-const std::string kClass = iparam("ClassName", className("C"));
-const std::string kInstance = iparam("InstanceName", kThingName);
-const std::string kObject = iparam("ObjectName", kThingName);
-const std::string kProperty = iparam("PropertyName", valueElement("P"));
-const std::string kNewThing = instance("New", property("uint8", valueElement("1")));
+const std::string kClass = xml::parameter("ClassName", className("C"));
+const std::string kInstance = xml::parameter("InstanceName", kThingName);
+const std::string kObject = xml::parameter("ObjectName", kThingName);
+const std::string kProperty = xml::parameter("PropertyName", xml::value("P"));
+const std::string kNewThing = instance("New", property("uint8", xml::value("1")));
 
 std::string flags(const std::string& text, std::initializer_list<const char*> names) {
     std::string parameters;
-    for (const char* name : names) parameters += iparam(name, valueElement(text));
+    for (const char* name : names) parameters += xml::parameter(name, xml::value(text));
     return parameters;
 }
 
@@ -32,13 +32,13 @@ struct Case {
 
 const std::vector<Case> kCases = {
     {"EnumerateQualifiers", "", "EnumQualTypes(root/cimv2:Container)", "QUALIFIER.DECLARATION"},
-    {"GetQualifier", iparam("QualifierName", valueElement("Key")), "GetQualifierType(root/cimv2, Key)",
+    {"GetQualifier", xml::parameter("QualifierName", xml::value("Key")), "GetQualifierType(root/cimv2, Key)",
      "QUALIFIER.DECLARATION"},
     {"SetQualifier",
-     iparam("QualifierDeclaration", "<QUALIFIER.DECLARATION NAME='Q' TYPE='uint8' ISARRAY='true'/>"),
+     xml::parameter("QualifierDeclaration", "<QUALIFIER.DECLARATION NAME='Q' TYPE='uint8' ISARRAY='true'/>"),
      "SetQualifierType(root/cimv2:Container, Q=UINT8_ARRAY null)", ""},
-    {"DeleteQualifier", iparam("QualifierName", valueElement("Key")), "DeleteQualifierType(root/cimv2:Key)",
-     ""},
+    {"DeleteQualifier", xml::parameter("QualifierName", xml::value("Key")),
+     "DeleteQualifierType(root/cimv2:Key)", ""},
 
     {"EnumerateClassNames", "", "EnumClassNames(root/cimv2:, 0)", "CLASSNAME"},
     {"EnumerateClassNames", kClass + flags("TRUE", {"DeepInheritance"}), "EnumClassNames(root/cimv2:C, 1)",
@@ -46,17 +46,18 @@ const std::vector<Case> kCases = {
     {"EnumerateClasses", "", "EnumClasses(root/cimv2:, 0, 1, 1, 0)", "CLASS"},
     {"EnumerateClasses", kClass + flags("true", {"DeepInheritance"}) + flags("false", {"LocalOnly"}),
      "EnumClasses(root/cimv2:C, 1, 0, 1, 0)", "CLASS"},
-    {"GetClass", kClass + iparam("LocalOnly", "") + iparam("PropertyList", ""),
+    {"GetClass", kClass + xml::parameter("LocalOnly", "") + xml::parameter("PropertyList", ""),
      "GetClass(root/cimv2:C, 1, 1, 0, -)", "CLASS"},
-    {"GetClass", iparam("classname", valueElement("__Namespace")) + iparam("PropertyList", array("")),
+    {"GetClass",
+     xml::parameter("classname", xml::value("__Namespace")) + xml::parameter("PropertyList", array("")),
      "GetClass(root/cimv2:CIM_Namespace, 1, 1, 0, [])", "CLASS"},
     {"GetClass",
-     iparam("ClassName", className("Container")) + flags(" false\n", {"LocalOnly"}) +
-         iparam("PropertyList", array(valueElement("a") + "<VALUE.NULL/>" + valueElement("b"))),
+     xml::parameter("ClassName", className("Container")) + flags(" false\n", {"LocalOnly"}) +
+         xml::parameter("PropertyList", array(xml::value("a") + "<VALUE.NULL/>" + xml::value("b"))),
      "GetClass(root/cimv2:Container, 0, 1, 0, [a, b])", "CLASS"},
-    {"CreateClass", iparam("NewClass", "<CLASS NAME='C'/>"),
+    {"CreateClass", xml::parameter("NewClass", "<CLASS NAME='C'/>"),
      "CreateClass(root/cimv2:C, class root/cimv2:C{})", ""},
-    {"ModifyClass", iparam("ModifiedClass", "<CLASS NAME='C'/>"),
+    {"ModifyClass", xml::parameter("ModifiedClass", "<CLASS NAME='C'/>"),
      "SetClass(root/cimv2:C, class root/cimv2:C{})", ""},
     {"DeleteClass", kClass, "DeleteClass(root/cimv2:C)", ""},
 
@@ -67,37 +68,39 @@ const std::vector<Case> kCases = {
      "EnumInstances(root/cimv2:C, 1, 0, 0, 1, -)", "VALUE.NAMEDINSTANCE"},
     {"GetInstance", kInstance, "GetInstance(root/cimv2:Thing(Id=UINT32 7), 1, 0, 0, -)", "INSTANCE"},
     {"GetInstance",
-     iparam("InstanceName", instanceName("__Namespace", "")) + flags("true", {"IncludeQualifiers"}),
+     xml::parameter("InstanceName", instanceName("__Namespace", "")) + flags("true", {"IncludeQualifiers"}),
      "GetInstance(root/cimv2:CIM_Namespace, 1, 1, 0, -)", "INSTANCE"},
-    {"CreateInstance", iparam("NewInstance", kNewThing),
+    {"CreateInstance", xml::parameter("NewInstance", kNewThing),
      "CreateInstance(root/cimv2:New, root/cimv2:New{P=UINT8 1})", "INSTANCENAME"},
     {"ModifyInstance",
-     iparam("ModifiedInstance", xmlElement("VALUE.NAMEDINSTANCE", "", kThingName + kNewThing)),
+     xml::parameter("ModifiedInstance", xml::element("VALUE.NAMEDINSTANCE", "", kThingName + kNewThing)),
      "SetInstance(root/cimv2:New(Id=UINT32 7), root/cimv2:New{P=UINT8 1}, 1, -)", ""},
     {"DeleteInstance",
-     iparam("InstanceName",
-            reference(xmlElement("LOCALINSTANCEPATH", "", localNamespacePath("other") + kThingName))),
+     xml::parameter("InstanceName", reference(xml::element("LOCALINSTANCEPATH", "",
+                                                           xml::localNamespacePath("other") + kThingName))),
      "DeleteInstance(root/cimv2:Thing(Id=UINT32 7))", ""},
     {"GetProperty", kInstance + kProperty, "GetProperty(root/cimv2:Thing(Id=UINT32 7), P)", "VALUE"},
-    {"SetProperty", kInstance + kProperty + iparam("NewValue", valueElement("5")),
+    {"SetProperty", kInstance + kProperty + xml::parameter("NewValue", xml::value("5")),
      "SetProperty(root/cimv2:Thing(Id=UINT32 7), P, STRING 5)", ""},
     {"SetProperty", kInstance + kProperty, "SetProperty(root/cimv2:Thing(Id=UINT32 7), P, STRING null)", ""},
-    {"ExecQuery", iparam("QueryLanguage", valueElement("CQL")) + iparam("Query", valueElement("SELECT")),
+    {"ExecQuery",
+     xml::parameter("QueryLanguage", xml::value("CQL")) + xml::parameter("Query", xml::value("SELECT")),
      "ExecQuery(root/cimv2:Container, SELECT, CQL)", "VALUE.OBJECT"},
 
     {"Associators", kObject, "Associators(root/cimv2:Thing(Id=UINT32 7), -, -, -, -, 0, 0, -)",
      "VALUE.OBJECTWITHPATH><INSTANCEPATH"},
     {"Associators",
-     iparam("ObjectName", className("C")) + iparam("AssocClass", className("A")) +
-         iparam("ResultClass", className("B")) + iparam("Role", valueElement("r")) +
-         iparam("ResultRole", valueElement("s")) + flags("true", {"IncludeQualifiers"}),
+     xml::parameter("ObjectName", className("C")) + xml::parameter("AssocClass", className("A")) +
+         xml::parameter("ResultClass", className("B")) + xml::parameter("Role", xml::value("r")) +
+         xml::parameter("ResultRole", xml::value("s")) + flags("true", {"IncludeQualifiers"}),
      "Associators(root/cimv2:C, A, B, r, s, 1, 0, -)", "VALUE.OBJECTWITHPATH><CLASSPATH"},
     {"AssociatorNames",
-     kObject + iparam("AssocClass", className("")) + iparam("ResultRole", valueElement("s")),
+     kObject + xml::parameter("AssocClass", className("")) + xml::parameter("ResultRole", xml::value("s")),
      "AssociatorNames(root/cimv2:Thing(Id=UINT32 7), -, -, -, s)", "OBJECTPATH"},
-    {"References", kObject + iparam("ResultClass", className("B")) + flags("true", {"IncludeClassOrigin"}),
+    {"References",
+     kObject + xml::parameter("ResultClass", className("B")) + flags("true", {"IncludeClassOrigin"}),
      "References(root/cimv2:Thing(Id=UINT32 7), B, -, 0, 1, -)", "VALUE.OBJECTWITHPATH"},
-    {"ReferenceNames", kObject + iparam("Role", valueElement("r")),
+    {"ReferenceNames", kObject + xml::parameter("Role", xml::value("r")),
      "ReferenceNames(root/cimv2:Thing(Id=UINT32 7), -, r)", "OBJECTPATH"},
 };
 
@@ -138,7 +141,7 @@ TEST_F(Operations, ASuccessWithoutItsResultIsAFailure) {
 }
 
 TEST_F(Operations, AnAnswerIsTheseBytes) {
-    EXPECT_EQ(manager.ask(intrinsicRequest("EnumerateInstances", kClass)),
+    EXPECT_EQ(manager.ask(xml::request("EnumerateInstances", kClass)),
               "CIMOperation: MethodResponse\r\nCIMProtocolVersion: 1.2\r\n\r\n"
               R"(<?xml version="1.0" encoding="UTF-8"?>
 <CIM CIMVERSION="2.0" DTDVERSION="2.0">
@@ -169,7 +172,7 @@ TEST_F(Operations, AnAnswerIsTheseBytes) {
 TEST_F(Operations, AnswersThatAreHeldTogetherShareNothing) {
     using Held = Owned<PoolString, CIMXML_releaseMessageHandler>;
     const auto hold = [&](const char* name) {
-        return Held(CIMXML_RequestMessage_Handler(intrinsicRequest(name).c_str(), nullptr, &manager.table));
+        return Held(CIMXML_RequestMessage_Handler(xml::request(name).c_str(), nullptr, &manager.table));
     };
     hold("ReleasedAtOnce");
     const Held first = hold("First");
@@ -213,14 +216,14 @@ TEST_F(Operations, AssociationResultsWithoutANamespaceGetThatOfTheRequest) {
         "</HOST><LOCALNAMESPACEPATH><NAMESPACE NAME=\"root\"/><NAMESPACE NAME=\"cimv2\"/>";
     for (const char* operation : {"Associators", "AssociatorNames", "References", "ReferenceNames"}) {
         EXPECT_THAT(call(operation, kObject).content(), HasSubstr(place)) << operation;
-        EXPECT_THAT(call(operation, iparam("ObjectName", className("C"))).content(), HasSubstr(place))
+        EXPECT_THAT(call(operation, xml::parameter("ObjectName", className("C"))).content(), HasSubstr(place))
             << operation;
     }
 }
 
 TEST_F(Operations, AMethodNamedLikeAnOperationIsStillAMethod) {
     const Answer answer =
-        ask(methodRequest("DeleteClass", namedElement("PARAMVALUE", "InstanceName", valueElement("x"))));
+        ask(methodRequest("DeleteClass", xml::named("PARAMVALUE", "InstanceName", xml::value("x"))));
     EXPECT_EQ(takeCalls(),
               "InvokeMethod(root/cimv2:Thing(Id=UINT32 7), DeleteClass, [InstanceName=STRING x])");
     EXPECT_EQ(answer.attribute("METHODRESPONSE", "NAME"), "DeleteClass");
@@ -236,13 +239,13 @@ TEST_F(Operations, AMethodNamedLikeAnOperationIsStillAMethod) {
 
 TEST_F(Operations, AnExportIsAcknowledgedAndReachesNoSlot) {
     const Answer answer =
-        ask(exportRequest("ExportIndication", namedElement("EXPPARAMVALUE", "NewIndication", kNewThing)));
+        ask(exportRequest("ExportIndication", xml::named("EXPPARAMVALUE", "NewIndication", kNewThing)));
     EXPECT_EQ(answer.header, "CIMExport: MethodResponse\r\nCIMProtocolVersion: 1.2\r\n");
     EXPECT_EQ(answer.attribute("EXPMETHODRESPONSE", "NAME"), "ExportIndication");
     EXPECT_EQ(answer.content(), "<IRETURNVALUE></IRETURNVALUE>");
 
     const Answer refused =
-        ask(exportRequest("ExportIndication", namedElement("EXPPARAMVALUE", "NewIndication")));
+        ask(exportRequest("ExportIndication", xml::named("EXPPARAMVALUE", "NewIndication")));
     EXPECT_EQ(refused.header, answer.header);
     EXPECT_EQ(refused.attribute("EXPMETHODRESPONSE", "NAME"), "ExportIndication");
     EXPECT_EQ(refused.error(), "1 KELVORhdle_exportIndication failed - NewIndication parameter is null!");
@@ -258,13 +261,13 @@ TEST(Threads, EachGetsItsOwnIdResultAndErrorWhileTheCollectorRuns) {
         clients.emplace_back([id = std::to_string(number), odd = number % 2 != 0] {
             EchoManager& manager = EchoManager::fresh();
             const std::string thing =
-                instance("C", embedding(instance("D", property("uint8", valueElement(id)))));
+                instance("C", embedding(instance("D", property("uint8", xml::value(id)))));
             for (int round = 0; round < 50; ++round) {
-                manager.ask(intrinsicRequest("CreateInstance", iparam("NewInstance", thing)));
-                const std::string found = manager.ask(intrinsicRequest("GetInstance", kInstance, "root", id));
+                manager.ask(xml::request("CreateInstance", xml::parameter("NewInstance", thing)));
+                const std::string found = manager.ask(xml::request("GetInstance", kInstance, "root", id));
                 ASSERT_THAT(found,
                             testing::AllOf(HasSubstr("ID=\"" + id + "\""), HasSubstr("<VALUE>" + id + "<")));
-                ASSERT_THAT(manager.ask(intrinsicRequest(odd ? "GetClass" : "DeleteClass", kInstance)),
+                ASSERT_THAT(manager.ask(xml::request(odd ? "GetClass" : "DeleteClass", kInstance)),
                             HasSubstr(odd ? "KELVORhdle_getClass" : "KELVORhdle_deleteClass"));
             }
         });

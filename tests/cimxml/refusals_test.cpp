@@ -7,7 +7,7 @@ namespace {
 using testing::MatchesRegex;
 using Refusals = Exchange;
 
-const std::string kGetClass = intrinsicRequest("GetClass", iparam("ClassName", className("C")));
+const std::string kGetClass = xml::request("GetClass", xml::parameter("ClassName", className("C")));
 constexpr char kDecodingError[] = "1 CIMXML decoding error in [a-z_]+ at line [0-9]+\\.";
 
 std::string withDoctype(const std::string& subset) {
@@ -16,8 +16,7 @@ std::string withDoctype(const std::string& subset) {
 
 std::string nestedReferences(int levels) {
     std::string name = kThingName;
-    for (int i = 0; i < levels; ++i)
-        name = instanceName("A", namedElement("KEYBINDING", "R", reference(name)));
+    for (int i = 0; i < levels; ++i) name = instanceName("A", xml::named("KEYBINDING", "R", reference(name)));
     return name;
 }
 
@@ -40,7 +39,7 @@ TEST_F(Refusals, WhatIsNoSingleRequestIsAnsweredAsUnknown) {
     std::string entityChain = "<!ENTITY e0 'x'>";
     for (int i = 1; i < 40000; ++i)
         entityChain += "<!ENTITY e" + std::to_string(i) + " '&e" + std::to_string(i - 1) + ";'>";
-    const std::string simple = xmlElement("SIMPLEREQ", "", namedElement("IMETHODCALL", "GetClass"));
+    const std::string simple = xml::element("SIMPLEREQ", "", xml::named("IMETHODCALL", "GetClass"));
     const std::string noOperation = "1 Message does not contain the operation type!";
 
     const std::pair<std::string, std::string> cases[] = {
@@ -48,12 +47,14 @@ TEST_F(Refusals, WhatIsNoSingleRequestIsAnsweredAsUnknown) {
         {" " + kGetClass, "4 Invalid message!"},
         {"<CIM/>", noOperation},
         {"<CIM><!-- <METHODCALL --><![CDATA[<METHODCALL ]]><?pi <METHODCALL ?>METHODCALL</CIM>", noOperation},
-        {cimMessage(xmlElement("SIMPLERSP", "", namedElement("IMETHODRESPONSE", "METHODCALL"))), noOperation},
-        {cimMessage(xmlElement("MULTIREQ", "", simple + simple)), "7 Multiple requests are not supported!!"},
+        {xml::message(xml::element("SIMPLERSP", "", xml::named("IMETHODRESPONSE", "METHODCALL"))),
+         noOperation},
+        {xml::message(xml::element("MULTIREQ", "", simple + simple)),
+         "7 Multiple requests are not supported!!"},
         {withDoctype(entityChain), "1 -"},
         {withDoctype("<!ATTLIST CLASSNAME NAME CDATA 'C'>"), "1 -"},
-        {intrinsicRequest("GetClass", iparam("ClassName", valueElement("\xFF"))), "1 -"},
-        {intrinsicRequest("GetClass", kAbyss), "1 -"},
+        {xml::request("GetClass", xml::parameter("ClassName", xml::value("\xFF"))), "1 -"},
+        {xml::request("GetClass", kAbyss), "1 -"},
     };
     for (const auto& [body, error] : cases) {
         const Answer answer = ask(body);
@@ -71,7 +72,7 @@ TEST_F(Refusals, NullArguments) {
 
 TEST_F(Refusals, NoTruncatedRequestIsServedOrToldAnEarlierError) {
     for (size_t length = kGetClass.find("<LOCALNAMESPACEPATH"); length < kGetClass.size(); ++length) {
-        manager.ask(intrinsicRequest("GetClass"));
+        manager.ask(xml::request("GetClass"));
         EXPECT_EQ(ask(kGetClass.substr(0, length)).error(), "1 -") << length;
     }
     EXPECT_EQ(takeCalls(), "");
@@ -84,9 +85,10 @@ TEST_F(Refusals, HarmlessOdditiesAreServed) {
              withDoctype(""),
              "<CIM><MESSAGE>" + call,
              "<CIM><MESSAGE ID='1'><!-- <MULTIREQ> --><NEWS/>" + call,
-             intrinsicRequest(
-                 "GetClass", iparam("ClassName", xmlElement("NEWS", "", className("&#13;&#10;C&#13;&#10;"))) +
-                                 iparam("Other", valueElement("MULTIREQ"))),
+             xml::request(
+                 "GetClass",
+                 xml::parameter("ClassName", xml::element("NEWS", "", className("&#13;&#10;C&#13;&#10;"))) +
+                     xml::parameter("Other", xml::value("MULTIREQ"))),
          }) {
         EXPECT_EQ(ask(body).error(), "") << body;
         EXPECT_EQ(takeCalls(), "GetClass(root/cimv2:C, 1, 1, 0, -)");
@@ -95,25 +97,26 @@ TEST_F(Refusals, HarmlessOdditiesAreServed) {
 
 TEST_F(Refusals, AnUnknownOperationIsToldSoUnderItsOwnNameAndId) {
     for (const char* name : {"OpenEnumerateInstances", "getclass", "CreateNamespace", "ExportIndication"}) {
-        const Answer answer = ask(intrinsicRequest(name, "", "root", "&#10;\"&gt;&lt;a&amp;lt;"));
+        const Answer answer = ask(xml::request(name, "", "root", "&#10;\"&gt;&lt;a&amp;lt;"));
         EXPECT_EQ(answer.error(), "7 -");
         EXPECT_EQ(answer.attribute("IMETHODRESPONSE", "NAME"), name);
         EXPECT_EQ(answer.attribute("MESSAGE", "ID"), "\n\"><a&lt;");
     }
-    const Answer exported = ask(exportRequest("EnumerateClasses", localNamespacePath("root")));
+    const Answer exported = ask(exportRequest("EnumerateClasses", xml::localNamespacePath("root")));
     EXPECT_EQ(exported.error(), "7 -");
     EXPECT_EQ(exported.attribute("EXPMETHODRESPONSE", "NAME"), "EnumerateClasses");
     EXPECT_EQ(takeCalls(), "");
 }
 
 TEST_F(Refusals, MissingParameters) {
-    const std::string other = iparam("Other", "");
-    const std::string thing = iparam("InstanceName", kThingName);
+    const std::string other = xml::parameter("Other", "");
+    const std::string thing = xml::parameter("InstanceName", kThingName);
     const std::string cases[][3] = {
         {"GetQualifier", other, "1 KELVORhdle_getQualifier failed - QualifierName parameter is null."},
         {"DeleteQualifier", "", "1 KELVORhdle_deleteQualifier: failed - Null parameter list."},
         {"SetQualifier", other, "1 KELVORhdle_setQualifier - failed; Null parameter."},
-        {"GetClass", iparam("ClassName", ""), "1 KELVORhdle_getClass - failed; ClassName parameter is null."},
+        {"GetClass", xml::parameter("ClassName", ""),
+         "1 KELVORhdle_getClass - failed; ClassName parameter is null."},
         {"CreateClass", other, "1 KELVORhdle_createClass failed - NewClass parameter is null."},
         {"CreateInstance", other, "1 KELVORhdle_createInstance - copyCIMInstance failed."},
         {"ModifyInstance", other, "1 KELVORhdle_modifyInstance failed - modifiedInstance parameter is null"},
@@ -124,14 +127,14 @@ TEST_F(Refusals, MissingParameters) {
         {"SetProperty", thing, "1 KELVORhdle_setProperty failed - PropertyName parameter is null!"},
         {"ExecQuery", other, "1 KELVORhdle_execQuery failed - QueryLanguage parameter is null."},
         {"Associators", other, "1 KELVORhdle_associators failed - ObjectName parameter type is null."},
-        {"References", iparam("ObjectName", instanceName("C", "")),
+        {"References", xml::parameter("ObjectName", instanceName("C", "")),
          "1 KELVORhdle_references failed - Could not get ObjectName parameter."},
     };
     for (const auto& [operation, parameters, error] : cases)
         EXPECT_EQ(call(operation, parameters).error(), error);
 
     const auto withoutTarget = [&](const char* element) {
-        return ask(cimMessage(namedElement(element, "GetClass")));
+        return ask(xml::message(xml::named(element, "GetClass")));
     };
     EXPECT_EQ(withoutTarget("IMETHODCALL").error(), "1 KELVORhdle_getClass: failed - Null parameter(s).");
     EXPECT_EQ(withoutTarget("METHODCALL").error(), "1 KELVORhdle_invokeMethod: failed - Null parameter(s).");
@@ -155,22 +158,23 @@ TEST_F(Refusals, AParameterOfAnotherKindIsInvalid) {
     };
     for (const Parameter& parameter : parameters) {
         const auto expect = [&](const std::string& element, bool fits) {
-            const Answer answer = call(parameter.operation, element + iparam("ClassName", className("C")));
+            const Answer answer =
+                call(parameter.operation, element + xml::parameter("ClassName", className("C")));
             EXPECT_EQ(answer.attribute("ERROR", "CODE"), fits ? "-" : "4") << element;
             EXPECT_EQ(takeCalls().empty(), !fits) << element;
         };
         for (size_t i = 0; i < std::size(contents); ++i)
-            expect(iparam(parameter.name, contents[i]),
+            expect(xml::parameter(parameter.name, contents[i]),
                    std::count(parameter.fitting.begin(), parameter.fitting.end(), i));
-        for (const std::string& content : {valueElement("7"), array(valueElement("7"))})
-            expect(xmlElement("IPARAMVALUE", "NAME='" + parameter.name + "' PARAMTYPE='uint64'", content),
+        for (const std::string& content : {xml::value("7"), array(xml::value("7"))})
+            expect(xml::element("IPARAMVALUE", "NAME='" + parameter.name + "' PARAMTYPE='uint64'", content),
                    false);
     }
 }
 
 TEST_F(Refusals, ARequestThatCannotBeDecodedIsNotHalfServed) {
     const auto valued = [](const char* type, const char* text) {
-        return instance("C", property(type, valueElement(text)));
+        return instance("C", property(type, xml::value(text)));
     };
     std::string manyQualifiers;
     for (int i = 0; i < 1000; ++i)
@@ -184,7 +188,7 @@ TEST_F(Refusals, ARequestThatCannotBeDecodedIsNotHalfServed) {
              "<MULTIREQ/>",
              reference(""),
              reference("<NAMESPACE/>"),
-             reference(localNamespacePath(std::string(2000, 'n')) + className("C")),
+             reference(xml::localNamespacePath(std::string(2000, 'n')) + className("C")),
              instanceName("C", "<KEYBINDING/>"),
              instanceName("C", "<KEYVALUE>1</KEYVALUE>"),
              instanceName("C", reference(className("D"))),
@@ -222,23 +226,23 @@ TEST_F(Refusals, ARequestThatCannotBeDecodedIsNotHalfServed) {
              repeated("<VALUE.REFERENCE><KEYBINDING NAME='K'>", 200) +
                  repeated("</KEYBINDING></VALUE.REFERENCE>", 200),
          }) {
-        const Answer answer =
-            call("CreateInstance", iparam("NewInstance", instance("C")) + iparam("Other", content));
+        const Answer answer = call("CreateInstance", xml::parameter("NewInstance", instance("C")) +
+                                                         xml::parameter("Other", content));
         EXPECT_THAT(answer.error(), MatchesRegex(kDecodingError)) << content.substr(0, 200);
         EXPECT_EQ(answer.attribute("IMETHODRESPONSE", "NAME"), "CreateInstance");
         EXPECT_EQ(answer.attribute("MESSAGE", "ID"), "42");
     }
-    EXPECT_EQ(call("CreateClass", iparam("NewClass", "<CLASS/>")).error(),
+    EXPECT_EQ(call("CreateClass", xml::parameter("NewClass", "<CLASS/>")).error(),
               "1 common_class_element: NAME attribute is null");
     EXPECT_EQ(takeCalls(), "");
 }
 
 TEST_F(Refusals, AnErrorBeforeTheCallIsStillAnsweredUnderItsName) {
-    const Answer early = ask(cimMessage(iparam("Early", "") + namedElement("METHODCALL", "Run")));
+    const Answer early = ask(xml::message(xml::parameter("Early", "") + xml::named("METHODCALL", "Run")));
     EXPECT_THAT(early.error(), MatchesRegex(kDecodingError));
     EXPECT_EQ(early.attribute("METHODRESPONSE", "NAME"), "Run");
 
-    const Answer nameless = ask(cimMessage("<IMETHODCALL/>"));
+    const Answer nameless = ask(xml::message("<IMETHODCALL/>"));
     EXPECT_THAT(nameless.error(), MatchesRegex(kDecodingError));
     EXPECT_EQ(nameless.attribute("IMETHODRESPONSE", "NAME"), "Unknown");
     EXPECT_EQ(nameless.attribute("MESSAGE", "ID"), "42");
@@ -247,16 +251,17 @@ TEST_F(Refusals, AnErrorBeforeTheCallIsStillAnsweredUnderItsName) {
 TEST_F(Refusals, ALongTextCannotBeMultipliedByNesting) {
     std::string nested = nestedInstances(64);
     nested.insert(nested.find("Innermost"), size_t{3} << 20, 'x');
-    EXPECT_THAT(call("CreateInstance", iparam("NewInstance", nested)).error(), MatchesRegex(kDecodingError));
+    EXPECT_THAT(call("CreateInstance", xml::parameter("NewInstance", nested)).error(),
+                MatchesRegex(kDecodingError));
 }
 
 TEST_F(Refusals, NestingUpToTheLimitIsServed) {
-    EXPECT_EQ(call("DeleteInstance", iparam("InstanceName", nestedReferences(64))).error(), "");
-    EXPECT_EQ(call("CreateInstance", iparam("NewInstance", nestedInstances(64))).error(), "");
+    EXPECT_EQ(call("DeleteInstance", xml::parameter("InstanceName", nestedReferences(64))).error(), "");
+    EXPECT_EQ(call("CreateInstance", xml::parameter("NewInstance", nestedInstances(64))).error(), "");
     const std::string sent = textOf(manager.instance.get());
 
-    const std::string answered = call("GetInstance", iparam("InstanceName", kThingName)).content();
-    EXPECT_EQ(call("CreateInstance", iparam("NewInstance", answered)).error(), "");
+    const std::string answered = call("GetInstance", xml::parameter("InstanceName", kThingName)).content();
+    EXPECT_EQ(call("CreateInstance", xml::parameter("NewInstance", answered)).error(), "");
     EXPECT_EQ(textOf(manager.instance.get()), sent);
 }
 

@@ -16,13 +16,13 @@ protected:
     }
 
     std::string classBack(const std::string& sent) {
-        EXPECT_THAT(manager.ask(intrinsicRequest("CreateClass", iparam("NewClass", sent))),
+        EXPECT_THAT(manager.ask(xml::request("CreateClass", xml::parameter("NewClass", sent))),
                     testing::Not(HasSubstr("<ERROR")));
-        return resultOf(call("GetClass", iparam("ClassName", className("C"))));
+        return resultOf(call("GetClass", xml::parameter("ClassName", className("C"))));
     }
 
     std::string declarationBack(const std::string& sent) {
-        EXPECT_EQ(call("SetQualifier", iparam("QualifierDeclaration", sent)).error(), "");
+        EXPECT_EQ(call("SetQualifier", xml::parameter("QualifierDeclaration", sent)).error(), "");
         return resultOf(call("EnumerateQualifiers"));
     }
 };
@@ -38,7 +38,7 @@ TEST_F(Schema, TheWholeDmtfSchemaComesBackWithEveryValue) {
 TEST_F(Schema, ADeclarationGetsDefaultFlavorsAndScope) {
     EXPECT_EQ(
         declarationBack("<QUALIFIER.DECLARATION NAME='valuemap' TYPE='string'><SCOPE CLASS='false'/>" +
-                        valueElement("a") + "</QUALIFIER.DECLARATION>"),
+                        xml::value("a") + "</QUALIFIER.DECLARATION>"),
         "<QUALIFIER.DECLARATION NAME=\"valuemap\" TYPE=\"string\" ISARRAY=\"true\"  OVERRIDABLE=\"true\" "
         "TOSUBCLASS=\"true\" TRANSLATABLE=\"false\">\n"
         "<SCOPE   CLASS=\"true\"  ASSOCIATION=\"true\"  REFERENCE=\"true\"  PROPERTY=\"true\"  "
@@ -52,19 +52,20 @@ TEST_F(Schema, ADeclarationGetsDefaultFlavorsAndScope) {
 TEST_F(Schema, AnAssociationWithEveryKindOfMemberComesBack) {
     const std::string note =
         "<QUALIFIER NAME='Note' TYPE='uint8' PROPAGATED='true' OVERRIDABLE='false' TOSUBCLASS='false'>" +
-        array(valueElement("1") + valueElement("2")) + "</QUALIFIER>";
-    const std::string parameters = xmlElement("PARAMETER", "NAME='A' TYPE='char16'", note) +
-                                   xmlElement("PARAMETER.ARRAY", "NAME='B' TYPE='real32'", note) +
-                                   xmlElement("PARAMETER.REFERENCE", "NAME='C' REFERENCECLASS='Left'", note) +
-                                   xmlElement("PARAMETER.REFARRAY", "NAME='D' REFERENCECLASS='Right'", note);
-    const std::string sent = xmlElement(
+        array(xml::value("1") + xml::value("2")) + "</QUALIFIER>";
+    const std::string parameters =
+        xml::element("PARAMETER", "NAME='A' TYPE='char16'", note) +
+        xml::element("PARAMETER.ARRAY", "NAME='B' TYPE='real32'", note) +
+        xml::element("PARAMETER.REFERENCE", "NAME='C' REFERENCECLASS='Left'", note) +
+        xml::element("PARAMETER.REFARRAY", "NAME='D' REFERENCECLASS='Right'", note);
+    const std::string sent = xml::element(
         "CLASS", "NAME='C' SUPERCLASS='B'",
         note + note +
-            xmlElement("PROPERTY.REFERENCE", "NAME='Left' REFERENCECLASS='L' CLASSORIGIN='C'", note) +
-            xmlElement("PROPERTY.REFERENCE", "NAME='Right' REFERENCECLASS='R' PROPAGATED='true'") +
-            property("string", valueElement("&lt;CLASS"), "EmbeddedObject='object'") +
-            xmlElement("METHOD", "NAME='M' TYPE='uint32' CLASSORIGIN='B' PROPAGATED='true'",
-                       note + parameters));
+            xml::element("PROPERTY.REFERENCE", "NAME='Left' REFERENCECLASS='L' CLASSORIGIN='C'", note) +
+            xml::element("PROPERTY.REFERENCE", "NAME='Right' REFERENCECLASS='R' PROPAGATED='true'") +
+            property("string", xml::value("&lt;CLASS"), "EmbeddedObject='object'") +
+            xml::element("METHOD", "NAME='M' TYPE='uint32' CLASSORIGIN='B' PROPAGATED='true'",
+                         note + parameters));
     EXPECT_EQ(outlineOf(classBack(sent)), outlineOf(sent));
 
     const CIMClass& got = *manager.cimClass;
@@ -76,13 +77,12 @@ TEST_F(Schema, AnAssociationWithEveryKindOfMemberComesBack) {
 
 TEST_F(Schema, APropertyKeepsItsFirstValueAndTheLastQualifierOfAName) {
     const auto qualifier = [](const char* text) {
-        return xmlElement("QUALIFIER", "NAME='Q' TYPE='string'", valueElement(text));
+        return xml::element("QUALIFIER", "NAME='Q' TYPE='string'", xml::value(text));
     };
     const std::string sent =
-        property("uint8", qualifier("old") + qualifier("new") + valueElement("1") + valueElement("2"));
-    EXPECT_EQ(
-        outlineOf(classBack(namedElement("CLASS", "C", sent + "<PARAMETER NAME='Stray' TYPE='uint8'/>"))),
-        outlineOf(namedElement("CLASS", "C", property("uint8", qualifier("new") + valueElement("1")))));
+        property("uint8", qualifier("old") + qualifier("new") + xml::value("1") + xml::value("2"));
+    EXPECT_EQ(outlineOf(classBack(xml::named("CLASS", "C", sent + "<PARAMETER NAME='Stray' TYPE='uint8'/>"))),
+              outlineOf(xml::named("CLASS", "C", property("uint8", qualifier("new") + xml::value("1")))));
 }
 
 }  // namespace

@@ -10,14 +10,16 @@ class Values : public Exchange {
 protected:
     /// Sends an instance with the one property, and answers the value that the slot got.
     std::string decoded(const std::string& propertyElement) {
-        EXPECT_EQ(call("CreateInstance", iparam("NewInstance", instance("C", propertyElement))).error(), "");
+        EXPECT_EQ(
+            call("CreateInstance", xml::parameter("NewInstance", instance("C", propertyElement))).error(),
+            "");
         const CIMProperty* got = getCIMPropertyAt(manager.instance->properties, 0);
         return textOf(got ? got->value : nullptr);
     }
 
     /// The property as GetInstance then gives it back.
     std::string answered() {
-        const std::string content = call("GetInstance", iparam("InstanceName", kThingName)).content();
+        const std::string content = call("GetInstance", xml::parameter("InstanceName", kThingName)).content();
         const size_t start = content.find("<PROPERTY");
         return content.substr(start, content.rfind("</INSTANCE>") - start);
     }
@@ -54,46 +56,46 @@ TEST_F(Values, ScalarsComeBackAsTheyWent) {
         {"novel", "text", "STRING text", "text"},
     };
     for (const auto& [type, sent, seen, back] : cases) {
-        const std::string got = decoded(property(type, valueElement(sent)));
+        const std::string got = decoded(property(type, xml::value(sent)));
         EXPECT_TRUE(seen.empty() || got == seen) << got;
-        EXPECT_THAT(answered(), testing::EndsWith(valueElement(back) + "</PROPERTY>")) << sent;
+        EXPECT_THAT(answered(), testing::EndsWith(xml::value(back) + "</PROPERTY>")) << sent;
     }
 }
 
 TEST_F(Values, WithoutUsableTextAValueIsNull) {
-    EXPECT_EQ(decoded(property("string", valueElement(""))), "STRING null");
-    EXPECT_EQ(decoded(property("uint8", valueElement(" "))), "UINT8 null");
-    EXPECT_EQ(decoded(property("boolean", valueElement("yes"))), "BOOLEAN null");
+    EXPECT_EQ(decoded(property("string", xml::value(""))), "STRING null");
+    EXPECT_EQ(decoded(property("uint8", xml::value(" "))), "UINT8 null");
+    EXPECT_EQ(decoded(property("boolean", xml::value("yes"))), "BOOLEAN null");
     EXPECT_EQ(answered(), "<PROPERTY NAME=\"P\" TYPE=\"boolean\" PROPAGATED=\"false\"></PROPERTY>");
 }
 
 TEST_F(Values, ArrayElementsKeepTheirPlaces) {
-    const std::string numbers = array(valueElement("1") + "<VALUE.NULL/>" + valueElement("3"));
+    const std::string numbers = array(xml::value("1") + "<VALUE.NULL/>" + xml::value("3"));
     EXPECT_EQ(decoded(property("uint8", numbers)), "UINT8_ARRAY [UINT8 1, UINT8 null, UINT8 3]");
     EXPECT_EQ(answered(), "<PROPERTY.ARRAY NAME=\"P\" TYPE=\"uint8\" ARRAYSIZE=\"3\" PROPAGATED=\"false\">" +
                               numbers + "</PROPERTY.ARRAY>");
 
-    const std::string texts = array(valueElement("") + valueElement("b") + valueElement(""));
+    const std::string texts = array(xml::value("") + xml::value("b") + xml::value(""));
     EXPECT_EQ(decoded(property("string", texts)), "STRING_ARRAY [STRING null, STRING b, STRING null]");
     EXPECT_THAT(answered(), HasSubstr(texts));
 }
 
 TEST_F(Values, EveryFormOfReferenceComesBack) {
-    const std::string local = localNamespacePath("a/b/c");
-    const std::string hosted = xmlElement("NAMESPACEPATH", "", "<HOST>h&amp;:5988</HOST>" + local);
-    const std::string association = instanceName(
-        "A", namedElement("KEYBINDING", "R", reference(kThingName)) + key("Empty", "string", ""));
+    const std::string local = xml::localNamespacePath("a/b/c");
+    const std::string hosted = xml::element("NAMESPACEPATH", "", "<HOST>h&amp;:5988</HOST>" + local);
+    const std::string association =
+        instanceName("A", xml::named("KEYBINDING", "R", reference(kThingName)) + key("Empty", "string", ""));
     const std::pair<std::string, std::string> cases[] = {
         {className("D"), "D"},
-        {xmlElement("LOCALCLASSPATH", "", local + className("D")), "a/b/c:D"},
-        {xmlElement("CLASSPATH", "", hosted + className("D")), "//h&:5988/a/b/c:D"},
+        {xml::element("LOCALCLASSPATH", "", local + className("D")), "a/b/c:D"},
+        {xml::element("CLASSPATH", "", hosted + className("D")), "//h&:5988/a/b/c:D"},
         {association, "A(R=REFERENCE Thing(Id=UINT32 7), Empty=STRING null)"},
-        {xmlElement("LOCALINSTANCEPATH", "", local + kThingName), "a/b/c:Thing(Id=UINT32 7)"},
-        {xmlElement("INSTANCEPATH", "", hosted + kThingName), "//h&:5988/a/b/c:Thing(Id=UINT32 7)"},
+        {xml::element("LOCALINSTANCEPATH", "", local + kThingName), "a/b/c:Thing(Id=UINT32 7)"},
+        {xml::element("INSTANCEPATH", "", hosted + kThingName), "//h&:5988/a/b/c:Thing(Id=UINT32 7)"},
     };
     for (const auto& [path, seen] : cases) {
         const std::string sent =
-            xmlElement("PROPERTY.REFERENCE", "NAME='P' REFERENCECLASS='Base'", reference(path));
+            xml::element("PROPERTY.REFERENCE", "NAME='P' REFERENCECLASS='Base'", reference(path));
         EXPECT_EQ(decoded(sent), "REFERENCE " + seen);
         EXPECT_EQ(outlineOf(answered()), outlineOf(sent));
     }
@@ -101,19 +103,19 @@ TEST_F(Values, EveryFormOfReferenceComesBack) {
 
 TEST_F(Values, AKeyWithoutTypeGoesByItsValueType) {
     const auto typed = [](const std::string& valueType, const std::string& text) {
-        return namedElement("KEYBINDING", valueType,
-                            xmlElement("KEYVALUE", "VALUETYPE='" + valueType + "'", text));
+        return xml::named("KEYBINDING", valueType,
+                          xml::element("KEYVALUE", "VALUETYPE='" + valueType + "'", text));
     };
     call("DeleteInstance",
-         iparam("InstanceName", instanceName("C", typed("numeric", "7") + typed("boolean", "true"))));
+         xml::parameter("InstanceName", instanceName("C", typed("numeric", "7") + typed("boolean", "true"))));
     EXPECT_EQ(takeCalls(), "DeleteInstance(root/cimv2:C(numeric=STRING 7, boolean=BOOLEAN TRUE))");
 }
 
 TEST_F(Values, AnEmbeddedObjectHasTheTypeOfWhatItHolds) {
-    const std::string inner = instance("D", property("string", valueElement("\\\"]]&gt;")));
+    const std::string inner = instance("D", property("string", xml::value("\\\"]]&gt;")));
     const std::string seenInner = "OBJECT root/cimv2:D{P=STRING \\\"]]>}";
-    const std::string innerValue = valueElement(xmlEscaped(inner));
-    const std::string classValue = valueElement(xmlEscaped("<CLASS NAME='D'/>"));
+    const std::string innerValue = xml::value(xml::escaped(inner));
+    const std::string classValue = xml::value(xml::escaped("<CLASS NAME='D'/>"));
     const std::pair<std::string, std::string> cases[] = {
         {embedding(inner), seenInner},
         {embedding(instance("M", embedding(inner))), "OBJECT root/cimv2:M{P=" + seenInner + "}"},
@@ -138,16 +140,17 @@ TEST_F(Values, AnEmbeddedObjectHasTheTypeOfWhatItHolds) {
 
 TEST_F(Values, MethodParametersOfEveryKindComeBack) {
     const auto parameter = [](const std::string& attributes, const std::string& content) {
-        return xmlElement("PARAMVALUE", "NAME='A' " + attributes, content);
+        return xml::element("PARAMVALUE", "NAME='A' " + attributes, content);
     };
-    const std::string references = xmlElement("VALUE.REFARRAY", "", reference(kThingName) + "<VALUE.NULL/>");
+    const std::string references =
+        xml::element("VALUE.REFARRAY", "", reference(kThingName) + "<VALUE.NULL/>");
     const std::pair<std::string, std::string> cases[] = {
-        {parameter("PARAMTYPE='sint32'", array(valueElement("-1"))), "SINT32_ARRAY [SINT32 -1]"},
+        {parameter("PARAMTYPE='sint32'", array(xml::value("-1"))), "SINT32_ARRAY [SINT32 -1]"},
         {parameter("PARAMTYPE='datetime'", ""), "DATETIME null"},
         {parameter("PARAMTYPE='reference'", reference(className("D"))), "REFERENCE D"},
         {parameter("PARAMTYPE='reference'", references),
          "REFERENCE_ARRAY [REFERENCE Thing(Id=UINT32 7), REFERENCE null]"},
-        {parameter("PARAMTYPE='string' EmbeddedObject='instance'", valueElement(xmlEscaped(instance("D")))),
+        {parameter("PARAMTYPE='string' EmbeddedObject='instance'", xml::value(xml::escaped(instance("D")))),
          "OBJECT root/cimv2:D{}"},
         {parameter("", className("D")), "STRING D"},
         {parameter("", kThingName), "REFERENCE Thing(Id=UINT32 7)"},

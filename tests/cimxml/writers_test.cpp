@@ -15,13 +15,13 @@ class Writers : public Exchange {
 protected:
     std::string asProperty(CIMValue* value) {
         manager.value.reset(value);
-        return call("GetProperty",
-                    iparam("InstanceName", kThingName) + iparam("PropertyName", valueElement("P")))
+        return call("GetProperty", xml::parameter("InstanceName", kThingName) +
+                                       xml::parameter("PropertyName", xml::value("P")))
             .content();
     }
 
     static std::string returned(const std::string& content) {
-        return xmlElement("IRETURNVALUE", "", content);
+        return xml::element("IRETURNVALUE", "", content);
     }
 };
 
@@ -37,9 +37,9 @@ TEST_F(Writers, WhatXmlCannotCarryIsReplaced) {
     const char16_t text[] = {1, u'a', 0, 0xD800, u'b', 0xFFFF};
     const std::string unknown = "\xEF\xBF\xBD";
     EXPECT_EQ(asProperty(newCIMValue(kTypeString, newString(std::u16string_view(text, std::size(text))))),
-              returned(valueElement(unknown + "a" + unknown + unknown + "b" + unknown)));
+              returned(xml::value(unknown + "a" + unknown + unknown + "b" + unknown)));
     constexpr uint32_t kTrueEnough = 2;
-    EXPECT_EQ(asProperty(newCIMValue(kTypeBoolean, &kTrueEnough)), returned(valueElement("true")));
+    EXPECT_EQ(asProperty(newCIMValue(kTypeBoolean, &kTrueEnough)), returned(xml::value("true")));
 }
 
 TEST_F(Writers, APropertyOfAnyKindIsAnswered) {
@@ -70,7 +70,7 @@ TEST_F(Writers, NoTypeMakesAnAnswerInvalid) {
 
         EXPECT_THAT(call("EnumerateClasses").content(), HasSubstr("<METHOD NAME=\"M\" TYPE="));
         EXPECT_EQ(call("EnumerateQualifiers").error(), "");
-        EXPECT_EQ(call("EnumerateInstanceNames", iparam("ClassName", className("C"))).error(), "");
+        EXPECT_EQ(call("EnumerateInstanceNames", xml::parameter("ClassName", className("C"))).error(), "");
         EXPECT_THAT(ask(methodRequest("Run", "")).content(), testing::EndsWith("\"></RETURNVALUE>"));
     }
 }
@@ -90,12 +90,12 @@ TEST_F(Writers, AnEmbeddedObjectIsMarkedAsOneAlsoWhenItIsHeldAsText) {
 }
 
 TEST_F(Writers, ObjectsWithTheirNamesAndLocalPaths) {
-    const std::string place = localNamespacePath("root/cimv2");
+    const std::string place = xml::localNamespacePath("root/cimv2");
     const std::string thing =
         instance("Thing", "<PROPERTY NAME='Id' TYPE='uint32' PROPAGATED='true'><VALUE>7</VALUE></PROPERTY>");
-    const std::string thingClass = namedElement("CLASS", "Thing");
+    const std::string thingClass = xml::named("CLASS", "Thing");
     const auto wrapped = [](const char* wrapper, const std::string& content) {
-        return outlineOf(xmlElement(wrapper, "", content));
+        return outlineOf(xml::element(wrapper, "", content));
     };
 
     EXPECT_EQ(outlineOf(written(cim_namedobject_toxml<CIMInstance>, *manager.instance)),
@@ -104,10 +104,10 @@ TEST_F(Writers, ObjectsWithTheirNamesAndLocalPaths) {
               wrapped("VALUE.NAMEDOBJECT", thingClass));
     EXPECT_EQ(outlineOf(written(cim_objectwithlocalpath_toxml<CIMInstance>, *manager.instance)),
               wrapped("VALUE.OBJECTWITHLOCALPATH",
-                      xmlElement("LOCALINSTANCEPATH", "", place + kThingName) + thing));
+                      xml::element("LOCALINSTANCEPATH", "", place + kThingName) + thing));
     EXPECT_EQ(outlineOf(written(cim_objectwithlocalpath_toxml<CIMClass>, *manager.cimClass)),
               wrapped("VALUE.OBJECTWITHLOCALPATH",
-                      xmlElement("LOCALCLASSPATH", "", place + className("Thing")) + thingClass));
+                      xml::element("LOCALCLASSPATH", "", place + className("Thing")) + thingClass));
     EXPECT_EQ(written(cim_namedinstance_toxml, CIMInstance{}), "");
 }
 
@@ -116,7 +116,7 @@ TEST(ObjectTexts, EachReaderTakesItsOwnKindOnly) {
     EXPECT_EQ(textOf(cimxmlParseObjectPath(kThingName).get()), "Thing(Id=UINT32 7)");
     EXPECT_FALSE(cimxmlParseClass(instance("C")));
     EXPECT_FALSE(cimxmlParseInstance(kThingName));
-    EXPECT_FALSE(cimxmlParseInstance(valueElement("1")));
+    EXPECT_FALSE(cimxmlParseInstance(xml::value("1")));
 }
 
 TEST(BraceLists, ReadBackWhatTheyWrite) {
@@ -127,7 +127,7 @@ TEST(BraceLists, ReadBackWhatTheyWrite) {
     const OwnedValue text(newCIMValue(kTypeString, strqualifier_arrayvalue_tostring(values.get()).release()));
     EXPECT_EQ(textOf(text.get()), "STRING { \"a\", \"f(x,y)\", \"plain\" }");
     EXPECT_EQ(outlineOf(written(strqualifier_value_toxml, *text)),
-              outlineOf(array(valueElement("a") + valueElement("f(x,y)") + valueElement("plain"))));
+              outlineOf(array(xml::value("a") + xml::value("f(x,y)") + xml::value("plain"))));
     EXPECT_EQ(written(strqualifier_value_toxml, *newCIMValue(kTypeString, newString("{"))),
               "<VALUE>{</VALUE>\n");
 }

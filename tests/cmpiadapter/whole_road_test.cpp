@@ -5,23 +5,23 @@
 
 #include "OZMcimxml.h"
 #include "adapter_test.h"
-#include "support/cimxml_messages.h"
+#include "support/cim_xml.h"
 #include "support/running_kelvor.h"
 
 namespace kelvor::test {
 namespace {
 
 std::string instanceName(const std::string& className, const std::string& name) {
-    return xmlElement("INSTANCENAME", "CLASSNAME='" + className + "'",
-                      namedElement("KEYBINDING", "Name", xmlElement("KEYVALUE", "", name)));
+    return xml::element("INSTANCENAME", "CLASSNAME='" + className + "'",
+                        xml::named("KEYBINDING", "Name", xml::element("KEYVALUE", "", name)));
 }
 
 std::string classParameter(const std::string& parameter, const std::string& className) {
-    return iparam(parameter, namedElement("CLASSNAME", className));
+    return xml::parameter(parameter, xml::named("CLASSNAME", className));
 }
 
 std::string property(const std::string& name, const std::string& type, const std::string& value) {
-    return xmlElement("PROPERTY", "NAME='" + name + "' TYPE='" + type + "'", valueElement(value));
+    return xml::element("PROPERTY", "NAME='" + name + "' TYPE='" + type + "'", xml::value(value));
 }
 
 const std::string kCpu = instanceName("Example_Device", "cpu0");
@@ -39,7 +39,7 @@ protected:
             const std::string element = readFile(file);
             const bool isClass = element.starts_with("<CLASS");
             EXPECT_EQ(ask(isClass ? "CreateClass" : "SetQualifier",
-                          iparam(isClass ? "NewClass" : "QualifierDeclaration", element), nameSpace),
+                          xml::parameter(isClass ? "NewClass" : "QualifierDeclaration", element), nameSpace),
                       "")
                 << file;
         }
@@ -48,7 +48,7 @@ protected:
     /// The error code, or the texts of the keys and values in the answer.
     std::string ask(const std::string& operation, const std::string& parameters,
                     const std::string& nameSpace = "root/example") {
-        const std::string request = intrinsicRequest(operation, parameters, nameSpace);
+        const std::string request = xml::request(operation, parameters, nameSpace);
         const Owned<PoolString, CIMXML_releaseMessageHandler> record(
             CIMXML_RequestMessage_Handler(request.c_str(), nullptr, server.handle()));
         const std::string answer = CIMXML_getResponseFromMessageHandler(record.get());
@@ -62,16 +62,16 @@ protected:
     }
 
     std::string create(const std::string& className, const std::string& properties) {
-        return ask(
-            "CreateInstance",
-            iparam("NewInstance", xmlElement("INSTANCE", "CLASSNAME='" + className + "'", properties)));
+        return ask("CreateInstance",
+                   xml::parameter("NewInstance",
+                                  xml::element("INSTANCE", "CLASSNAME='" + className + "'", properties)));
     }
 
     /// Runs the body inside the scripted provider, as it enumerates its class, and answers as ask does.
     std::string insideProvider(const std::function<void(const ProbeCall&)>& body) {
         const std::string provider =
-            xmlElement("QUALIFIER", "NAME='Provider' TYPE='string'", valueElement("TestProvider"));
-        ask("CreateClass", iparam("NewClass", namedElement("CLASS", "Thing", provider)));
+            xml::element("QUALIFIER", "NAME='Provider' TYPE='string'", xml::value("TestProvider"));
+        ask("CreateClass", xml::parameter("NewClass", xml::named("CLASS", "Thing", provider)));
         bool ran = false;
         serve = [&](const ProbeCall& request) {
             body(request);
@@ -100,25 +100,26 @@ protected:
 };
 
 TEST_F(WholeRoad, TheExampleAnswersOnlyWhatIsAskedFor) {
-    const std::string watts = iparam("PropertyList", xmlElement("VALUE.ARRAY", "", valueElement("WATTS")));
-    const std::string cpu = iparam("ObjectName", kCpu);
-    const std::string fan = iparam("ObjectName", kFan);
+    const std::string watts =
+        xml::parameter("PropertyList", xml::element("VALUE.ARRAY", "", xml::value("WATTS")));
+    const std::string cpu = xml::parameter("ObjectName", kCpu);
+    const std::string fan = xml::parameter("ObjectName", kFan);
     const std::tuple<const char*, std::string, const char*> cases[] = {
         {"EnumerateInstanceNames", classParameter("ClassName", "example_device"),
          "cpu0 gpu0 disk0 fan0 fan1"},
         {"EnumerateInstances", classParameter("ClassName", "Example_Fan") + watts, "fan0 5 fan1 150"},
-        {"GetInstance", iparam("InstanceName", kFan), "fan1 Rack blower 150 true 4800"},
-        {"GetInstance", iparam("InstanceName", instanceName("Example_Fan", "cpu0")), "error 6"},
+        {"GetInstance", xml::parameter("InstanceName", kFan), "fan1 Rack blower 150 true 4800"},
+        {"GetInstance", xml::parameter("InstanceName", instanceName("Example_Fan", "cpu0")), "error 6"},
         {"AssociatorNames", cpu, "fan0 fan1"},
-        {"AssociatorNames", cpu + iparam("Role", valueElement("Fan")), ""},
-        {"AssociatorNames", fan + iparam("ResultRole", valueElement("Device")), "cpu0 gpu0"},
+        {"AssociatorNames", cpu + xml::parameter("Role", xml::value("Fan")), ""},
+        {"AssociatorNames", fan + xml::parameter("ResultRole", xml::value("Device")), "cpu0 gpu0"},
         {"AssociatorNames", fan + classParameter("ResultClass", "Example_Fan"), ""},
         {"Associators", cpu + watts, "fan0 5 fan1 150"},
         {"ReferenceNames", fan, "fan1 cpu0 fan1 gpu0"},
-        {"ReferenceNames", fan + iparam("Role", valueElement("Device")), ""},
+        {"ReferenceNames", fan + xml::parameter("Role", xml::value("Device")), ""},
         {"ExecQuery",
-         iparam("QueryLanguage", valueElement("CQL")) +
-             iparam("Query", valueElement("SELECT * FROM Example_Device WHERE Watts > 'x'")),
+         xml::parameter("QueryLanguage", xml::value("CQL")) +
+             xml::parameter("Query", xml::value("SELECT * FROM Example_Device WHERE Watts > 'x'")),
          "error 15"},
     };
     for (const auto& [operation, parameters, expected] : cases)
@@ -127,8 +128,9 @@ TEST_F(WholeRoad, TheExampleAnswersOnlyWhatIsAskedFor) {
 
 TEST_F(WholeRoad, TheExampleRefusesBadValuesAndKeepsTheOldOnes) {
     const auto set = [&](const std::string& name, const std::string& value) {
-        return ask("SetProperty", iparam("InstanceName", kDisk) + iparam("PropertyName", valueElement(name)) +
-                                      iparam("NewValue", valueElement(value)));
+        return ask("SetProperty", xml::parameter("InstanceName", kDisk) +
+                                      xml::parameter("PropertyName", xml::value(name)) +
+                                      xml::parameter("NewValue", xml::value(value)));
     };
     EXPECT_EQ(set("Watts", "4294967295"), "");
     EXPECT_EQ(set("Enabled", "false"), "");
@@ -136,7 +138,8 @@ TEST_F(WholeRoad, TheExampleRefusesBadValuesAndKeepsTheOldOnes) {
     EXPECT_EQ(set("Enabled", "perhaps"), "error 4");
     EXPECT_EQ(set("Model", std::string(500, 'x')), "error 4");
     EXPECT_EQ(set("Name", "renamed"), "error 4");
-    EXPECT_EQ(ask("GetInstance", iparam("InstanceName", kDisk)), "disk0 Solid-state disk 4294967295 false");
+    EXPECT_EQ(ask("GetInstance", xml::parameter("InstanceName", kDisk)),
+              "disk0 Solid-state disk 4294967295 false");
 
     EXPECT_EQ(create("Example_Device", property("Watts", "uint32", "1")), "error 4");
     EXPECT_EQ(create("Example_Fan", property("Name", "string", "cpu0")), "error 11");
@@ -146,8 +149,8 @@ TEST_F(WholeRoad, AnExampleCoolingNeedsBothEndsAndGoesWithEither) {
     const auto cool = [&](const std::string& fan, const std::string& device) {
         return create(
             "Example_Cools",
-            namedElement("PROPERTY.REFERENCE", "Fan", xmlElement("VALUE.REFERENCE", "", fan)) +
-                namedElement("PROPERTY.REFERENCE", "Device", xmlElement("VALUE.REFERENCE", "", device)));
+            xml::named("PROPERTY.REFERENCE", "Fan", xml::element("VALUE.REFERENCE", "", fan)) +
+                xml::named("PROPERTY.REFERENCE", "Device", xml::element("VALUE.REFERENCE", "", device)));
     };
     const auto coolings = [&] {
         return ask("EnumerateInstanceNames", classParameter("ClassName", "Example_Cools"));
@@ -157,9 +160,9 @@ TEST_F(WholeRoad, AnExampleCoolingNeedsBothEndsAndGoesWithEither) {
     EXPECT_EQ(cool(kCpu, kDisk), "error 4");
     EXPECT_EQ(cool(kFan, instanceName("Example_Device", "absent")), "error 4");
 
-    EXPECT_EQ(ask("DeleteInstance", iparam("InstanceName", kCpu)), "");
+    EXPECT_EQ(ask("DeleteInstance", xml::parameter("InstanceName", kCpu)), "");
     EXPECT_EQ(coolings(), "fan1 gpu0 fan1 disk0");
-    EXPECT_EQ(ask("DeleteInstance", iparam("InstanceName", kFan)), "");
+    EXPECT_EQ(ask("DeleteInstance", xml::parameter("InstanceName", kFan)), "");
     EXPECT_EQ(coolings(), "");
 }
 

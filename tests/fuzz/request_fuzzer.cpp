@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/cimxml_messages.h"
+#include "support/cim_xml.h"
 #include "support/dmtf_data.h"
 #include "support/echo_manager.h"
 
@@ -22,12 +22,12 @@ void checkAnswer(EchoManager& manager, const std::string& body) {
 
 /// The request that reads back what a call gave to the manager; empty when it gave nothing.
 std::string requestForEcho(const std::string& call) {
-    const std::string thing = iparam("InstanceName", "<INSTANCENAME CLASSNAME='Thing'/>");
-    if (call.starts_with("SetQualifierType(")) return intrinsicRequest("EnumerateQualifiers");
-    if (call.starts_with("CreateClass(")) return intrinsicRequest("EnumerateClasses");
-    if (call.starts_with("CreateInstance(")) return intrinsicRequest("GetInstance", thing);
+    const std::string thing = xml::parameter("InstanceName", "<INSTANCENAME CLASSNAME='Thing'/>");
+    if (call.starts_with("SetQualifierType(")) return xml::request("EnumerateQualifiers");
+    if (call.starts_with("CreateClass(")) return xml::request("EnumerateClasses");
+    if (call.starts_with("CreateInstance(")) return xml::request("GetInstance", thing);
     if (call.starts_with("SetProperty("))
-        return intrinsicRequest("GetProperty", thing + iparam("PropertyName", valueElement("P")));
+        return xml::request("GetProperty", thing + xml::parameter("PropertyName", xml::value("P")));
     return {};
 }
 
