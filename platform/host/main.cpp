@@ -43,8 +43,7 @@ void printDebugMessage(const char16_t* format, va_list arguments) {
 }
 
 void printWarning(const char16_t* format, va_list arguments) {
-    // Every provider lacks some of the factories that are looked for, and whoever needs a symbol
-    // reports its absence as an error.
+    // Whoever needs a symbol reports its absence in better words.
     const bool routine = viewOf(format).starts_with(u"ozmModuleGetSymbolA()");
     (routine ? printDebugMessage : printMessage)(format, arguments);
 }
