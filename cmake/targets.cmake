@@ -33,6 +33,7 @@ function(kelvor_add_library name)
 
     add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects>)
     target_link_libraries(${name} PUBLIC ${arg_LINKS})
+    target_link_options(${name} PRIVATE LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map)
     if(arg_NEEDS)
         add_dependencies(${name} ${arg_NEEDS})
     endif()

@@ -6,7 +6,7 @@ namespace kelvor::query {
 namespace {
 
 /// A parse takes some sixty bytes for each character, which a client must not be free to multiply.
-constexpr uint32_t kLongestQuery = 4 * 1024 * 1024;
+constexpr uint32_t kLongestQuery = 2 * 1024 * 1024;
 
 ReturnCode* resultOf(OZMERROR code) {
     switch (code) {

@@ -74,5 +74,18 @@ TEST(RunScript, ServesTheExampleOnTheFirstAndOnLaterStarts) {
     }
 }
 
+TEST(Readme, ItsRequestsWorkAsTheyAreWritten) {
+    const RunningServer server;
+    server.loadExample();
+    const std::string shellBlocks =
+        "/^```sh/,/^```$/{/^```/d;s/:5988/:" + std::to_string(server.port()) + "/;p}";
+    Process shell({"bash", "-c", R"(sed -n "$0" README.md | no_proxy='*' bash -e)", shellBlocks},
+                  KELVOR_SOURCE_DIR);
+    EXPECT_EQ(shell.wait(), 0);
+    EXPECT_THAT(shell.output(),
+                AllOf(HasSubstr("SetEnabled: 0"), HasSubstr("\"ExecQuery\""), Not(HasSubstr("<ERROR"))));
+    EXPECT_EQ(server.client("root/cimv2").call("EnumerateClassNames").code(), 0);
+}
+
 }  // namespace
 }  // namespace kelvor::test
