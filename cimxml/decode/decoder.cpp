@@ -177,10 +177,15 @@ void Decoder::cimxml_endElement() {
         text_.resize(element.textBefore);
     }
     if (objects_.size() > element.objectsBefore) {
-        const CIMXMLStackItem item = top();
-        objects_.pop_back();
+        const CIMXMLStackItem item = stack_pop();
         if (element.rule->end) element.rule->end(*this, item);
     }
+}
+
+CIMXMLStackItem Decoder::stack_pop() {
+    const CIMXMLStackItem item = top();
+    objects_.pop_back();
+    return item;
 }
 
 const ElementRule* Decoder::findRule(std::string_view name) const {

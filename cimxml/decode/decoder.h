@@ -129,6 +129,7 @@ public:
     CIMXMLStackItem& top() { return objects_.back(); }
     CIMXMLStackItem& belowTop() { return objects_[objects_.size() - 2]; }
     void stack_push(const CIMXMLStackItem& item) { objects_.push_back(item); }
+    bool stack_isEmpty() const { return objects_.back().role == Role::None; }
 
     /// A decodingError beyond kMaxNesting.
     void enterNested();
@@ -152,6 +153,7 @@ private:
     void cimxml_startElement(std::string_view name, const Attributes& attributes);
     void cimxml_characterData(std::string_view chunk);
     void cimxml_endElement();
+    CIMXMLStackItem stack_pop();
     const ElementRule* findRule(std::string_view name) const;
 
     std::span<const ElementRule> rules_;

@@ -44,15 +44,14 @@ CIMObjectPath* finishedPath(const CIMXMLStackItem& item) {
 // ---- The parts of a path
 
 void common_host_endhandler(Decoder& decoder, std::string_view text) {
-    if (decoder.top().role == Role::None) return;
+    if (decoder.stack_isEmpty()) return;
     if (CIMObjectPath* path = openPath(decoder)) setObjectPathHost(path, stringFromText(trimCRLF(text)));
 }
 
 void common_namespace_element(Decoder& decoder, const Attributes& attributes) {
     const std::optional<std::string_view> name = attributes.getAttributeValue("NAME");
     if (!name) decodingError();
-    if (decoder.top().role == Role::None && !decoder.message.target)
-        decoder.message.target.reset(newEmptyPath());
+    if (decoder.stack_isEmpty() && !decoder.message.target) decoder.message.target.reset(newEmptyPath());
     CIMObjectPath* path = openPath(decoder);
     if (!path) return;
 

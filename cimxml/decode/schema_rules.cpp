@@ -127,7 +127,7 @@ void common_qualifier_endhandler(Decoder& decoder, const CIMXMLStackItem& item) 
 void common_class_element(Decoder& decoder, const Attributes& attributes) {
     const std::string_view name =
         attributes.required("NAME", u"common_class_element: NAME attribute is null");
-    if (decoder.top().role == Role::None) decodingError();
+    if (decoder.stack_isEmpty()) decodingError();
     CIMClass* cimClass = made(newCIMClassEmpty());
     setObjectPathName(cimClass->objectPath, stringFromText(name));
     cimClass->superClassName = attributes.getAttributeCIMString("SUPERCLASS");
@@ -192,7 +192,7 @@ void common_parameter_array_element(Decoder& decoder, const Attributes& attribut
 void common_parameter_ref_element(Decoder& decoder, const Attributes& attributes) {
     const std::string_view name =
         attributes.required("NAME", u"common_parameter_ref_element: NAME attribute is null");
-    if (decoder.top().role == Role::None) decodingError(u"common_parameter_ref_element: empty stack.");
+    if (decoder.stack_isEmpty()) decodingError(u"common_parameter_ref_element: empty stack.");
     if (decoder.top().role != Role::Method)
         decodingError(u"common_parameter_ref_element: invalid stack object.");
     CIMProperty& parameter = openMethodParameter(decoder, name, kTypeReference);

@@ -40,7 +40,7 @@ void cim_qualifier_toxml(XmlWriter& xml, const CIMQualifier& qualifier) {
         return CIM_LOG(kLogError, u"qualifierlist_toxml - Qualifier list encoding failed.");
     const Element element(xml, "QUALIFIER", attribute("NAME", qualifier.name),
                           typeAttribute(typeOf(qualifier.value)), propagatedAttribute(qualifier.propagated),
-                          Flavors{qualifier.flavors});
+                          qualifierflavor_encodeformat(qualifier.flavors));
     plainvalue_toxml(xml, qualifier.value);
 }
 
@@ -130,16 +130,6 @@ void cim_method_toxml(XmlWriter& xml, const CIMMethod& method) {
 }
 
 }  // namespace
-
-void Flavors::operator()(XmlWriter& xml) const {
-    const auto decide = [&](std::string_view name, uint32_t yes, uint32_t no) {
-        if (bits & (yes | no)) attribute_encodeformat(xml, name, truthWord(bits & yes));
-    };
-    xml.append(" ");
-    decide("OVERRIDABLE", kFlavorEnableOverride, kFlavorDisableOverride);
-    decide("TOSUBCLASS", kFlavorToSubclass, kFlavorRestricted);
-    attribute_encodeformat(xml, "TRANSLATABLE", truthWord(bits & kFlavorTranslate));
-}
 
 void ArraySize::operator()(XmlWriter& xml) const {
     const uint32_t size = getLength(elementsOf(value));

@@ -33,8 +33,12 @@ void cim_keybinding_toxml(XmlWriter& xml, const CIMProperty& key) {
 
 void cim_host_toxml(XmlWriter& xml, std::u16string_view host) {
     xml.append("<HOST>");
-    xml.appendEscaped(host.empty() ? localHost() : host);
+    xml.xml_escape_to_pool(host.empty() ? localHost() : host);
     xml.append("</HOST>\n");
+}
+
+void cim_namespace_toxml(XmlWriter& xml, std::u16string_view component) {
+    emptytag_with_attribute(xml, "NAMESPACE", attribute("NAME", component));
 }
 
 bool cim_namespacepath_toxml(XmlWriter& xml, const CIMObjectPath& path) {
@@ -78,7 +82,7 @@ bool cim_localnamespacepath_toxml(XmlWriter& xml, const CIMObjectPath& path) {
     const Element element(xml, "LOCALNAMESPACEPATH");
     std::u16string_view rest = nameSpaceOf(path);
     for (std::u16string_view component; !(component = takePiece(rest, kNameSpaceSeparators)).empty();)
-        emptytag_with_attribute(xml, "NAMESPACE", attribute("NAME", component));
+        cim_namespace_toxml(xml, component);
     return true;
 }
 

@@ -58,19 +58,46 @@ bool writeAll(const CIMList* parameters, Write&& write) {
                        [&](const CIMProperty* parameter) { return write(*parameter); });
 }
 
-}  // namespace
+bool iparamvaluelist_toxml(XmlWriter& xml, const CIMList* parameters, const CIMQualifierType* declaration) {
+    return writeAll(parameters, [&](const CIMProperty& parameter) {
+        return cim_iparamvalue_toxml(xml, parameter, declaration);
+    });
+}
 
-void cim_prolog_toxml(XmlWriter& xml, const CIMString* messageId) {
-    xml.append(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<CIM CIMVERSION=\"2.0\" DTDVERSION=\"2.0\">\n"
-        "<MESSAGE ID=\"");
+bool paramvaluelist_toxml(XmlWriter& xml, const CIMList* parameters) {
+    return writeAll(parameters,
+                    [&](const CIMProperty& parameter) { return cim_paramvalue_toxml(xml, parameter); });
+}
+
+bool cim_expparamvalue_toxml(XmlWriter& xml, std::u16string_view name, const CIMInstance& instance) {
+    const Element element(xml, "EXPPARAMVALUE", attribute("NAME", name));
+    return cim_instance_toxml(xml, instance);
+}
+
+void xmldecl_toxml(XmlWriter& xml) {
+    xml.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+}
+
+void cim_starttag_toxml(XmlWriter& xml) {
+    xml.append("<CIM CIMVERSION=\"2.0\" DTDVERSION=\"2.0\">\n");
+}
+
+void message_starttag_toxml(XmlWriter& xml, const CIMString* messageId) {
+    xml.append("<MESSAGE ID=\"");
     if (messageId) {
-        xml.appendEscaped(viewOf(messageId), TextPlace::Attribute);
+        xml.xml_escape_to_pool(viewOf(messageId), TextPlace::Attribute);
     } else {
         xml.append(getTimeStamp());
     }
     xml.append("\" PROTOCOLVERSION=\"1.0\">\n");
+}
+
+}  // namespace
+
+void cim_prolog_toxml(XmlWriter& xml, const CIMString* messageId) {
+    xmldecl_toxml(xml);
+    cim_starttag_toxml(xml);
+    message_starttag_toxml(xml, messageId);
 }
 
 void cim_endtags_toxml(XmlWriter& xml) {
@@ -83,26 +110,21 @@ bool cim_imethodcall_toxml(XmlWriter& xml, std::u16string_view name, const CIMOb
     const Element request(xml, "SIMPLEREQ");
     const Element call(xml, "IMETHODCALL", attribute("NAME", name));
     cim_localnamespacepath_toxml(xml, target);
-    return writeAll(parameters, [&](const CIMProperty& parameter) {
-        return cim_iparamvalue_toxml(xml, parameter, declaration);
-    });
+    return iparamvaluelist_toxml(xml, parameters, declaration);
 }
 
 bool cim_methodcall_toxml(XmlWriter& xml, std::u16string_view name, const CIMObjectPath& target,
                           const CIMList* parameters) {
     const Element request(xml, "SIMPLEREQ");
     const Element call(xml, "METHODCALL", attribute("NAME", name));
-    return !name.empty() && localpath_toxml(xml, target) &&
-           writeAll(parameters,
-                    [&](const CIMProperty& parameter) { return cim_paramvalue_toxml(xml, parameter); });
+    return !name.empty() && localpath_toxml(xml, target) && paramvaluelist_toxml(xml, parameters);
 }
 
 bool cim_simpleexpreq_toxml(XmlWriter& xml, std::u16string_view name, std::u16string_view parameterName,
                             const CIMInstance& instance) {
     const Element request(xml, "SIMPLEEXPREQ");
     const Element call(xml, "EXPMETHODCALL", attribute("NAME", name));
-    const Element parameter(xml, "EXPPARAMVALUE", attribute("NAME", parameterName));
-    return cim_instance_toxml(xml, instance);
+    return cim_expparamvalue_toxml(xml, parameterName, instance);
 }
 
 bool cim_paramvalue_toxml(XmlWriter& xml, const CIMProperty& parameter) {

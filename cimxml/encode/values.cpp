@@ -31,7 +31,7 @@ std::string realText(Real real) {
 }
 
 /// A VALUE that holds an instance or a class.
-bool embeddedobject_toxml(XmlWriter& xml, const CIMValue& value) {
+bool cdata_section_encodeformat(XmlWriter& xml, const CIMValue& value) {
     const bool isClass = value.type == kTypeClass;
     if (!hasClassName(isClass ? value.data.cimClass->objectPath : value.data.instance->objectPath))
         return false;
@@ -88,16 +88,17 @@ std::string numberText(const CIMValue& value) {
 
 void pcdata_encodeformat(XmlWriter& xml, const CIMValue& value) {
     switch (value.type) {
-        case kTypeString: return xml.appendEscaped(viewOf(value.data.string));
-        case kTypeDateTime: return xml.appendEscaped(viewOf(value.data.dateTime));
-        case kTypeChar16: return xml.appendEscaped({&value.data.char16, 1});
+        case kTypeString: return xml.xml_escape_to_pool(viewOf(value.data.string));
+        case kTypeDateTime: return xml.xml_escape_to_pool(viewOf(value.data.dateTime));
+        case kTypeChar16: return xml.xml_escape_to_pool({&value.data.char16, 1});
         default: return xml.append(numberText(value));
     }
 }
 
 bool cim_value_toxml(XmlWriter& xml, const CIMValue* value) {
     if (isWrittenAsNull(value)) return false;
-    if (value->type == kTypeObject || value->type == kTypeClass) return embeddedobject_toxml(xml, *value);
+    if (value->type == kTypeObject || value->type == kTypeClass)
+        return cdata_section_encodeformat(xml, *value);
     if (!isTextType(value->type)) {
         CIM_LOG(kLogError, u"pcdata_encodeformat: unknown type!");
         return false;

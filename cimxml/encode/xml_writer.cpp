@@ -49,7 +49,7 @@ XmlWriter::XmlWriter(PoolString& pool, const char* label)
     pool.text[0] = '\0';
 }
 
-void XmlWriter::appendEscaped(std::u16string_view text, TextPlace place) {
+void XmlWriter::xml_escape_to_pool(std::u16string_view text, TextPlace place) {
     constexpr size_t kBatch = 64;  // Characters; none becomes longer than "&quot;".
     std::array<char, kBatch * 6> bytes;
     while (!text.empty()) {
@@ -107,7 +107,7 @@ void XmlWriter::closeCdata() {
 void attribute_encodeformat(XmlWriter& xml, std::string_view name, std::u16string_view text) {
     if (text.empty()) return;
     xml.append(" ", name, "=\"");
-    xml.appendEscaped(text, TextPlace::Attribute);
+    xml.xml_escape_to_pool(text, TextPlace::Attribute);
     xml.append("\"");
 }
 

@@ -30,7 +30,7 @@ public:
     }
 
     /// As UTF-8, with references for what is special and U+FFFD for what XML cannot carry.
-    void appendEscaped(std::u16string_view text, TextPlace place = TextPlace::Content);
+    void xml_escape_to_pool(std::u16string_view text, TextPlace place = TextPlace::Content);
 
     /// A hint before each of count results, so that a long answer is not moved again and again.
     void expectResults(size_t count, size_t written);

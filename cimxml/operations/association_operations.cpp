@@ -74,8 +74,8 @@ void KELVORhdle_associators(Request& request) {
     OwnedResults objects;
     ReturnCode* status = request.kelvor.ozm_Associators(
         path, request.text(u"AssocClass"), request.text(u"ResultClass"), request.text(u"Role"),
-        request.text(u"ResultRole"), request.flag(u"IncludeQualifiers", false),
-        request.flag(u"IncludeClassOrigin", false), request.propertyList().get(), out(objects));
+        request.text(u"ResultRole"), request.getParamBoolean(u"IncludeQualifiers", false),
+        request.getParamBoolean(u"IncludeClassOrigin", false), request.propertyList().get(), out(objects));
     answerObjects(request, status, objects.get());
 }
 
@@ -92,8 +92,9 @@ void KELVORhdle_references(Request& request) {
     CIMObjectPath* path = objectName(request);
     OwnedResults objects;
     ReturnCode* status = request.kelvor.ozm_References(
-        path, request.text(u"ResultClass"), request.text(u"Role"), request.flag(u"IncludeQualifiers", false),
-        request.flag(u"IncludeClassOrigin", false), request.propertyList().get(), out(objects));
+        path, request.text(u"ResultClass"), request.text(u"Role"),
+        request.getParamBoolean(u"IncludeQualifiers", false),
+        request.getParamBoolean(u"IncludeClassOrigin", false), request.propertyList().get(), out(objects));
     answerObjects(request, status, objects.get());
 }
 

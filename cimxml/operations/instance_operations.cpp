@@ -52,8 +52,8 @@ void KELVORhdle_setInstance(Request& request) {
     CIMObjectPath* path = placeInstance(request, *instance);
     if (CIMObjectPath* named = getCIMObjectPathAt(request.message.objectPaths.get(), 0))
         std::swap(path->keys, named->keys);
-    request.answer(request.kelvor.ozm_SetInstance(path, instance, request.flag(u"IncludeQualifiers", true),
-                                                  request.propertyList().get()));
+    request.answer(request.kelvor.ozm_SetInstance(
+        path, instance, request.getParamBoolean(u"IncludeQualifiers", true), request.propertyList().get()));
 }
 
 void KELVORhdle_deleteInstance(Request& request) {
@@ -67,9 +67,10 @@ void KELVORhdle_getInstance(Request& request) {
     CIMObjectPath* path =
         instanceName(request, u" failed - InstanceName parameter is null.", CIM_ERR_INVALID_PARAMETER);
     OwnedInstance found;
-    ReturnCode* status = request.kelvor.ozm_GetInstance(
-        path, request.flag(u"LocalOnly", true), request.flag(u"IncludeQualifiers", false),
-        request.flag(u"IncludeClassOrigin", false), request.propertyList().get(), out(found));
+    ReturnCode* status = request.kelvor.ozm_GetInstance(path, request.getParamBoolean(u"LocalOnly", true),
+                                                        request.getParamBoolean(u"IncludeQualifiers", false),
+                                                        request.getParamBoolean(u"IncludeClassOrigin", false),
+                                                        request.propertyList().get(), out(found));
     request.answerOne(status, found.get(), cim_instance_toxml);
 }
 
@@ -78,9 +79,9 @@ void KELVORhdle_enumerateInstances(Request& request) {
         request.require(request.text(u"ClassName"), u" failed - ClassName parameter is null."));
     OwnedList<CIMInstance> instances;
     ReturnCode* status = request.kelvor.ozm_EnumInstances(
-        path, request.flag(u"LocalOnly", true), request.flag(u"DeepInheritance", true),
-        request.flag(u"IncludeQualifiers", false), request.flag(u"IncludeClassOrigin", false),
-        request.propertyList().get(), out(instances));
+        path, request.getParamBoolean(u"LocalOnly", true), request.getParamBoolean(u"DeepInheritance", true),
+        request.getParamBoolean(u"IncludeQualifiers", false),
+        request.getParamBoolean(u"IncludeClassOrigin", false), request.propertyList().get(), out(instances));
     if (!succeeded(status))
         CIM_LOG(kLogError, u"KELVORhdle_enumerateInstances - pfn_enumerateInstances failed!");
     request.answerEach(status, instances.get(), cim_namedinstance_toxml);

@@ -3,6 +3,18 @@
 #include <string>
 
 namespace kelvor::cimxml {
+namespace {
+
+/// Copies of the strings in a list of string values, without the null ones.
+OwnedList<CIMString> toCIMStringList(const CIMList* values) {
+    CIMList* strings = made(newCIMStringList());
+    for (const CIMValue* value : elements<CIMValue>(values)) {
+        if (!value->isNull) addTo(strings, copyCIMString(value->data.string));
+    }
+    return OwnedList<CIMString>(strings);
+}
+
+}  // namespace
 
 ResponseHead responseHeadOf(const CIMXMLMessageData& message) {
     if (!message.method) return {message.messageId.get()};
@@ -46,7 +58,7 @@ CIMData Request::getParamValue(std::u16string_view name, CIMType type) const {
     return value->data;
 }
 
-int Request::flag(std::u16string_view name, bool byDefault) const {
+int Request::getParamBoolean(std::u16string_view name, bool byDefault) const {
     const CIMValue* value = getParamCIMValue(name);
     if (!value || value->isNull) return byDefault;
     checkType(*value, name, kTypeBoolean);
@@ -73,12 +85,8 @@ OwnedList<CIMString> Request::propertyList() const {
     constexpr std::u16string_view kName = u"PropertyList";
     const CIMList* values = getParamValue(kName, arrayOf(kTypeString)).array;
     if (!values) return nullptr;
-    CIMList* names = made(newCIMStringList());
-    for (const CIMValue* value : elements<CIMValue>(values)) {
-        checkType(*value, kName, kTypeString);
-        if (!value->isNull) addTo(names, copyCIMString(value->data.string));
-    }
-    return OwnedList<CIMString>(names);
+    for (const CIMValue* value : elements<CIMValue>(values)) checkType(*value, kName, kTypeString);
+    return toCIMStringList(values);
 }
 
 // ---- Paths

@@ -41,7 +41,7 @@ public:
     /// Of any type, and null ones too.
     CIMValue* getParamCIMValue(std::u16string_view name) const;
 
-    int flag(std::u16string_view name, bool byDefault) const;
+    int getParamBoolean(std::u16string_view name, bool byDefault) const;
     CIMString* text(std::u16string_view name) const;
     CIMObjectPath* path(std::u16string_view name) const;
     CIMClass* cimClass(std::u16string_view name) const;

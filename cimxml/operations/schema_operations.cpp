@@ -56,8 +56,8 @@ void KELVORhdle_deleteQualifier(Request& request) {
 void KELVORhdle_enumerateClassNames(Request& request) {
     CIMObjectPath* path = enumerationRoot(request);
     OwnedList<CIMObjectPath> names;
-    ReturnCode* status =
-        request.kelvor.ozm_EnumClassNames(path, request.flag(u"DeepInheritance", false), out(names));
+    ReturnCode* status = request.kelvor.ozm_EnumClassNames(
+        path, request.getParamBoolean(u"DeepInheritance", false), out(names));
     request.answerEach(status, names.get(), cim_classname_toxml);
 }
 
@@ -65,8 +65,9 @@ void KELVORhdle_enumerateClasses(Request& request) {
     CIMObjectPath* path = enumerationRoot(request);
     OwnedList<CIMClass> classes;
     ReturnCode* status = request.kelvor.ozm_EnumClasses(
-        path, request.flag(u"DeepInheritance", false), request.flag(u"LocalOnly", true),
-        request.flag(u"IncludeQualifiers", true), request.flag(u"IncludeClassOrigin", false), out(classes));
+        path, request.getParamBoolean(u"DeepInheritance", false), request.getParamBoolean(u"LocalOnly", true),
+        request.getParamBoolean(u"IncludeQualifiers", true),
+        request.getParamBoolean(u"IncludeClassOrigin", false), out(classes));
     request.answerEach(status, classes.get(), cim_class_toxml);
 }
 
@@ -74,9 +75,10 @@ void KELVORhdle_getClass(Request& request) {
     CIMObjectPath* path = request.targetClass(
         request.require(request.text(u"ClassName"), u" - failed; ClassName parameter is null."));
     OwnedClass found;
-    ReturnCode* status = request.kelvor.ozm_GetClass(
-        path, request.flag(u"LocalOnly", true), request.flag(u"IncludeQualifiers", true),
-        request.flag(u"IncludeClassOrigin", false), request.propertyList().get(), out(found));
+    ReturnCode* status = request.kelvor.ozm_GetClass(path, request.getParamBoolean(u"LocalOnly", true),
+                                                     request.getParamBoolean(u"IncludeQualifiers", true),
+                                                     request.getParamBoolean(u"IncludeClassOrigin", false),
+                                                     request.propertyList().get(), out(found));
     request.answerOne(status, found.get(), cim_class_toxml);
 }
 

@@ -134,6 +134,10 @@ CMPIString* toString(const CMPIObjectPath* path) {
                                  "Could not create CMPIString in CMPIObjectPath::toString");
 }
 
+LocalRef newJavaCMPIObjectFrom(ObjectKind kind, const CMPIObjectPath* source) {
+    return call<"CMPIObject.<init>(ZL">(kind == ObjectKind::Path, source);
+}
+
 }  // namespace
 
 constinit const CMPIInstanceFT kInstanceTable{
@@ -187,7 +191,7 @@ CMPIInstance* newCMPIInstance(LocalRef object) {
 }
 
 CMPIInstance* newCMPIInstanceFromObjectPath(const CMPIObjectPath* path) {
-    return newCMPIInstance(call<"CMPIObject.<init>(ZL">(false, path));
+    return newCMPIInstance(newJavaCMPIObjectFrom(ObjectKind::Instance, path));
 }
 
 CMPIObjectPath* newCMPIObjectPath(LocalRef object) {
