@@ -104,7 +104,7 @@ std::optional<bool> Attributes::truth(std::string_view name) const {
 
 // ---- Decoder
 
-Decoder::Decoder(CIMXMLMessageData& result, std::span<const ElementRule> rules, const Decoder* outer)
+Decoder::Decoder(CIMXMLMessageData& result, std::span<const ElementRule> rules, Decoder* outer)
     : message(result), rules_(rules), outer_(outer), nesting_(outer ? outer->nesting_ : 0) {
     constexpr size_t kUsualDepth = 8;
     objects_.reserve(kUsualDepth);
@@ -201,8 +201,12 @@ void Decoder::enterNested() {
     if (++nesting_ > kMaxNesting) decodingError();
 }
 
-const CIMObjectPath* Decoder::outermostTarget() const {
-    return outer_ ? outer_->outermostTarget() : message.target.get();
+CIMString* Decoder::copyTargetNameSpace() {
+    if (outer_) return outer_->copyTargetNameSpace();
+    if (!message.target) return nullptr;
+    copiedCharacters_ += viewOf(message.target->nameSpace).size();
+    if (copiedCharacters_ > kMaxCopiedCharacters) decodingError();
+    return made(copyCIMString(message.target->nameSpace));
 }
 
 }  // namespace kelvor::cimxml

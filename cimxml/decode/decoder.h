@@ -117,9 +117,12 @@ public:
     /// How long an embedded object and the documents around it may be together: each level holds
     /// copies of its text.
     static constexpr size_t kMaxNestedBytes = size_t{128} << 20;
+    /// How many characters of the target's namespace the embedded objects of a message may get in all.
+    /// A tiny object would otherwise cost many times its text.
+    static constexpr size_t kMaxCopiedCharacters = size_t{16} << 20;
 
     /// The rules come on top of the common ones. An embedded object names the decoder around it.
-    Decoder(CIMXMLMessageData& result, std::span<const ElementRule> rules, const Decoder* outer = nullptr);
+    Decoder(CIMXMLMessageData& result, std::span<const ElementRule> rules, Decoder* outer = nullptr);
 
     /// False when the document is not well formed, declares entities or attributes, or nests its
     /// elements far deeper than any message does. An encoding holds over the one that it declares.
@@ -135,8 +138,9 @@ public:
     void enterNested();
     void leaveNested() { --nesting_; }
 
-    /// The target of the outermost message, or NULL.
-    const CIMObjectPath* outermostTarget() const;
+    /// The namespace of the outermost message's target, or NULL without a target. A decodingError
+    /// beyond kMaxCopiedCharacters.
+    CIMString* copyTargetNameSpace();
 
     CIMXMLMessageData& message;
 
@@ -157,9 +161,10 @@ private:
     const ElementRule* findRule(std::string_view name) const;
 
     std::span<const ElementRule> rules_;
-    const Decoder* outer_;
+    Decoder* outer_;
     int nesting_;
     size_t nestedBytes_ = 0;
+    size_t copiedCharacters_ = 0;  ///< Counted by the outermost decoder.
     XML_ParserStruct* parser_ = nullptr;
     bool outOfMemory_ = false;
     gc::Vector<CIMXMLStackItem> objects_;  ///< Never empty: the first item has Role::None.

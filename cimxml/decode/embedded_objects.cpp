@@ -25,7 +25,7 @@ std::string unescapeQuotes(std::string_view text) {
 }
 
 /// Reads the text as the content of a parameter. Nothing when it cannot be decoded.
-OwnedValue cimxmlParseObject(std::string_view text, const Decoder* outer) {
+OwnedValue cimxmlParseObject(std::string_view text, Decoder* outer) {
     if (!isEmbeddedObjectText(text)) {
         CIM_LOG(kLogError,
                 u"cimxmlParseObject failed - This format is not supported for embedded objects, %s, %d.",
@@ -71,11 +71,10 @@ CIMValue* getEmbeddedObjectValue(Decoder& decoder, CIMType announced, std::strin
                                : u"getEmbeddedObjectValue - Embedded object string is of wrong format.");
         decodingError();
     }
-    if (const CIMObjectPath* target = decoder.outermostTarget()) {
+    if (CIMString* nameSpace = decoder.copyTargetNameSpace()) {
         const CIMData& data = value->data;
         setObjectPathNameSpace(
-            value->type == kTypeClass ? data.cimClass->objectPath : data.instance->objectPath,
-            made(copyCIMString(target->nameSpace)));
+            value->type == kTypeClass ? data.cimClass->objectPath : data.instance->objectPath, nameSpace);
     }
     return value.release();
 }

@@ -7,7 +7,7 @@
 namespace kelvor::cimxml {
 namespace {
 
-/// Far beyond any real namespace. Each embedded object of a request gets a copy of the target's.
+/// Far beyond any real namespace. The name so far is copied for each component that is added.
 constexpr size_t kMaxNameSpaceLength = 1024;
 
 CIMObjectPath* newEmptyPath() {

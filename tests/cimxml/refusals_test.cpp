@@ -255,6 +255,16 @@ TEST_F(Refusals, ALongTextCannotBeMultipliedByNesting) {
                 MatchesRegex(kDecodingError));
 }
 
+TEST_F(Refusals, ALongNameSpaceCannotBeMultipliedByEmbeddedObjects) {
+    // Two levels down, so that the decoders of the embedded objects must share one budget.
+    const std::string hundred = instance("D", repeated(embedding(instance("E")), 100));
+    const std::string many = xml::parameter("NewInstance", instance("C", repeated(embedding(hundred), 200)));
+    EXPECT_THAT(ask(xml::request("CreateInstance", many, std::string(1000, 'n'))).error(),
+                MatchesRegex(kDecodingError));
+    EXPECT_EQ(takeCalls(), "");
+    EXPECT_EQ(ask(xml::request("CreateInstance", many, std::string(100, 'n'))).error(), "");
+}
+
 TEST_F(Refusals, NestingUpToTheLimitIsServed) {
     EXPECT_EQ(call("DeleteInstance", xml::parameter("InstanceName", nestedReferences(64))).error(), "");
     EXPECT_EQ(call("CreateInstance", xml::parameter("NewInstance", nestedInstances(64))).error(), "");
