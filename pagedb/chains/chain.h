@@ -12,7 +12,7 @@ struct OZMDBChain {
     OZMDBTableCallbacks callbacks;
     void* context;
 
-    OZMERROR checkConstraints(OZMDBConstraintMode mode, const void* record) const {
+    OZMERROR dbchainCheckConstraints(OZMDBConstraintMode mode, const void* record) const {
         uint32_t field = 0;
         const uint32_t verdict = callbacks.checkConstraints ? callbacks.checkConstraints(mode, record, &field)
                                                             : OZMDB_FIELD_SUCCESS;

@@ -39,7 +39,7 @@ public:
     }
 
     OZMERROR next() {
-        const OZMERROR result = advance();
+        const OZMERROR result = dbchainEnumMoveNext();
         return result == OZMERROR_NOT_FOUND ? OZMERROR_AT_END : result;
     }
 
@@ -70,7 +70,7 @@ private:
     uint32_t itemSize() const { return chain_->state.record.itemSize; }
     bool isInPlace() const { return reshapes_ == chain_->state.reshapes; }
 
-    OZMERROR advance() {
+    OZMERROR dbchainEnumMoveNext() {
         ChainPage page;
         uint16_t slot = OZMDB_NO_SLOT;
         OZM_TRY(findFollower(page, slot));
@@ -87,7 +87,7 @@ private:
         }
         OZM_TRY(page.load(chain_->state, lock_.page()));
         slot = page.items().next(slot_);
-        return slot != OZMDB_NO_SLOT ? OZMERROR_SUCCESS : moveToNextPage(chain_->state, page, slot);
+        return slot != OZMDB_NO_SLOT ? OZMERROR_SUCCESS : dbchainEnumFindNextPage(chain_->state, page, slot);
     }
 
     OZMERROR standOn(const ChainPage& page, uint16_t slot) {
@@ -151,7 +151,7 @@ OZMERROR ozmdbUpdateCurrentChainRecord(OZMDBChain* chain, OZMENUMERATOR* enumera
     return onItems(chain, [&] {
         void* cursor = nullptr;
         OZM_TRY(ozmEnumeratorGetUserData(enumerator, &cursor));
-        OZM_TRY(chain->checkConstraints(OZMDBConstraintMode::UpdateCurrent, record));
+        OZM_TRY(chain->dbchainCheckConstraints(OZMDBConstraintMode::UpdateCurrent, record));
         ChainPage page;
         void* current = nullptr;
         OZM_TRY(static_cast<OZMDBChainEnum*>(cursor)->loadCurrent(page, current));

@@ -110,7 +110,7 @@ using namespace kelvor::db;
 
 OZMERROR ozmdbInsertChainRecord(OZMDBChain* chain, void* record, OZMDBIndexRecord* location) {
     return onItems(chain, [&] {
-        OZM_TRY(chain->checkConstraints(OZMDBConstraintMode::InsertOrUpdate, record));
+        OZM_TRY(chain->dbchainCheckConstraints(OZMDBConstraintMode::InsertOrUpdate, record));
         OZM_TRY(chain->fire(OZMDBTrigger::BeforeInsert, OZMERROR_SUCCESS, record));
         // A page for the record and one for its index entry, which must not fail once the record is in.
         if (chain->state.isIdentified()) OZM_TRY(storage.pages->reserve(2));

@@ -95,7 +95,7 @@ OZMERROR ozmdbQueryChainID(OZMDBChain* chain, const OZMDBIndexRecord* location, 
 
 OZMERROR ozmdbUpdateChainRecord(OZMDBChain* chain, void* record) {
     return onItems(chain, [&] {
-        OZM_TRY(chain->checkConstraints(OZMDBConstraintMode::InsertOrUpdate, record));
+        OZM_TRY(chain->dbchainCheckConstraints(OZMDBConstraintMode::InsertOrUpdate, record));
         ChainPage page;
         OZM_TRY(loadCoveringPage(*chain, record, OZMPAGELOCK_WRITE, page));
         OZM_TRY(chain->fire(OZMDBTrigger::BeforeUpdate, OZMERROR_SUCCESS, record));

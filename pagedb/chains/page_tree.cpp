@@ -24,7 +24,8 @@ OZMERROR setParent(const ChainState& chain, uint32_t child, uint32_t parent) {
     return editLinks(chain, child, [&](PageLinks& links) { links.parent = parent; });
 }
 
-OZMERROR replaceChild(const ChainState& chain, uint32_t parent, uint32_t oldChild, uint32_t newChild) {
+OZMERROR ozmdbchainJoinPageParentToChild(const ChainState& chain, uint32_t parent, uint32_t oldChild,
+                                         uint32_t newChild) {
     return editLinks(chain, parent, [&](PageLinks& links) {
         (links.left == oldChild ? links.left : links.right) = newChild;
     });
@@ -90,7 +91,7 @@ OZMERROR buildDirectory(ChainState& chain) {
     return OZMERROR_SUCCESS;
 }
 
-OZMERROR moveToNextPage(const ChainState& chain, ChainPage& page, uint16_t& slot) {
+OZMERROR dbchainEnumFindNextPage(const ChainState& chain, ChainPage& page, uint16_t& slot) {
     const uint32_t next = chain.directory.after(page.number());
     if (next == kNone) return OZMERROR_NOT_FOUND;
     OZM_TRY(page.load(chain, next));
@@ -120,7 +121,7 @@ OZMERROR dbchainRelink(ChainState& chain, const ChainPage& existing, const Chain
     fresh.markDirty();
 
     OZM_TRY(replaceNamedPage(chain, existing.number(), fresh.number()));
-    OZM_TRY(replaceChild(chain, old.parent, existing.number(), fresh.number()));
+    OZM_TRY(ozmdbchainJoinPageParentToChild(chain, old.parent, existing.number(), fresh.number()));
     return setParent(chain, old.left, fresh.number());
 }
 
@@ -134,7 +135,7 @@ OZMERROR dbchainOrphanPage(ChainState& chain, const ChainPage& page) {
     chain.directory.erase(page.number());
     OZM_TRY(setParent(chain, replacement, links.parent));
     if (links.parent == kNone) return replaceNamedPage(chain, page.number(), replacement);
-    return replaceChild(chain, links.parent, page.number(), replacement);
+    return ozmdbchainJoinPageParentToChild(chain, links.parent, page.number(), replacement);
 }
 
 }  // namespace kelvor::db

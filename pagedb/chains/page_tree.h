@@ -12,7 +12,7 @@ OZMERROR buildDirectory(ChainState& chain);
 
 /// Loads, without a lock, the page that PageDirectory::lastPageWhere picks.
 template <typename Predicate>
-OZMERROR loadLastPageWhere(ChainState& chain, Predicate&& holds, ChainPage& page) {
+OZMERROR dbchainFindSearchHelper(ChainState& chain, Predicate&& holds, ChainPage& page) {
     if (!chain.directory.isBuilt()) OZM_TRY(buildDirectory(chain));
     uint32_t number = OZMDB_NO_PAGE;
     OZM_TRY(comparing([&] { number = chain.directory.lastPageWhere(holds); }));
@@ -22,20 +22,20 @@ OZMERROR loadLastPageWhere(ChainState& chain, Predicate&& holds, ChainPage& page
 /// Loads, without a lock, the only page that can hold the key.
 inline OZMERROR dbchainFindSearchPage(const OZMDBChain& chain, const void* key, ChainPage& page) {
     const OZMDBCOMPAREFUNC compare = chain.callbacks.compare;
-    return loadLastPageWhere(
+    return dbchainFindSearchHelper(
         chain.state, [=](const void* smallest) { return compare(key, smallest) >= 0; }, page);
 }
 
 /// Goes on to the smallest item of the following page. OZMERROR_NOT_FOUND after the last page.
-OZMERROR moveToNextPage(const ChainState& chain, ChainPage& page, uint16_t& slot);
+OZMERROR dbchainEnumFindNextPage(const ChainState& chain, ChainPage& page, uint16_t& slot);
 
 /// Finds the chain's first item that does not satisfy comesBefore, and loads its page without a lock.
 /// OZMERROR_NOT_FOUND when there is none.
 template <typename Predicate>
 OZMERROR findFirstItemNot(ChainState& chain, Predicate&& comesBefore, ChainPage& page, uint16_t& slot) {
-    OZM_TRY(loadLastPageWhere(chain, comesBefore, page));
+    OZM_TRY(dbchainFindSearchHelper(chain, comesBefore, page));
     OZM_TRY(comparing([&] { slot = page.items().firstNot(comesBefore); }));
-    return slot != OZMDB_NO_SLOT ? OZMERROR_SUCCESS : moveToNextPage(chain, page, slot);
+    return slot != OZMDB_NO_SLOT ? OZMERROR_SUCCESS : dbchainEnumFindNextPage(chain, page, slot);
 }
 
 /// These fail, while nothing has changed yet, where a lock would stop the change half-way.

@@ -16,7 +16,7 @@ Status refsHelper(OZMREPHANDLE* handle, Statistic statistic, const Question& que
     *enumerator = nullptr;
     return serve(handle, statistic, [&] {
         IDs found;
-        OZM_TRY(searchAssociations(handle, question, found));
+        OZM_TRY(refsDoQuery(handle, question, found));
         OwnedList<CIMString> names;
         OZM_TRY(statusOf(copyNames(propertyList, names)));
         PropertyFilter filter(names.get());

@@ -30,10 +30,10 @@ private:
     std::optional<std::string> role_;
 };
 
-/// Throughout, OZMERROR_NOT_FOUND means that a row, or the whole question, yields nothing.
-class Search {
+/// One search. Throughout, OZMERROR_NOT_FOUND means that a row, or the whole question, yields nothing.
+class OZMREPREFSENUM {
 public:
-    Search(OZMREPHANDLE* handle, const Question& question, IDs& found)
+    OZMREPREFSENUM(OZMREPHANDLE* handle, const Question& question, IDs& found)
         : handle_(handle),
           question_(question),
           role_(question.role),
@@ -134,11 +134,11 @@ private:
 
 }  // namespace
 
-Status searchAssociations(OZMREPHANDLE* handle, const Question& question, IDs& found) {
+Status refsDoQuery(OZMREPHANDLE* handle, const Question& question, IDs& found) {
     OZMDBID namespaceID{};
     if (findNamespace(handle, question.object, namespaceID) != CIM_ERR_SUCCESS)
         return CIM_ERR_INVALID_NAMESPACE;
-    return statusOf(Search(handle, question, found).run(namespaceID), CIM_ERR_SUCCESS);
+    return statusOf(OZMREPREFSENUM(handle, question, found).run(namespaceID), CIM_ERR_SUCCESS);
 }
 
 }  // namespace kelvor::repo

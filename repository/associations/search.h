@@ -26,6 +26,6 @@ struct Question {
 
 /// The IDs of the answers: those of the object first, then for a class those of each ancestor. There are
 /// none when the object or a filter's class does not exist.
-Status searchAssociations(OZMREPHANDLE* handle, const Question& question, IDs& found);
+Status refsDoQuery(OZMREPHANDLE* handle, const Question& question, IDs& found);
 
 }  // namespace kelvor::repo

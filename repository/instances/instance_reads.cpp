@@ -63,7 +63,7 @@ private:
 };
 
 /// In the order of their digests.
-Status findInstances(OZMREPHANDLE* handle, const CIMObjectPath* classPath, OZMDBID& classID, IDs& ids) {
+Status instanceEnumerate(OZMREPHANDLE* handle, const CIMObjectPath* classPath, OZMDBID& classID, IDs& ids) {
     OZM_TRY(statusOf(classIDFromCIMObjectPath(handle, nullptr, classPath, &classID), CIM_ERR_INVALID_CLASS));
     return statusOf(ozmrepintGetElementsByScopingID(handle, ElementType::Instance, classID, ids));
 }
@@ -109,7 +109,7 @@ uint32_t ozmrepEnumerateInstances(OZMREPHANDLE* handle, CIMObjectPath* classPath
     return serve(handle, Statistic::EnumerateInstances, [&] {
         OZMDBID classID{};
         IDs ids;
-        OZM_TRY(findInstances(handle, classPath, classID, ids));
+        OZM_TRY(instanceEnumerate(handle, classPath, classID, ids));
         InstanceReader reader(handle);
         if (!ids.empty()) OZM_TRY(statusOf(reader.prepare(classID, propertyList)));
         return enumerate(handle, std::move(ids), pointersTo<CIMInstance>(std::move(reader)), instances);
@@ -124,7 +124,7 @@ uint32_t ozmrepEnumerateInstanceNames(OZMREPHANDLE* handle, CIMObjectPath* class
     return serve(handle, Statistic::EnumerateInstanceNames, [&] {
         OZMDBID classID{};
         IDs ids;
-        OZM_TRY(findInstances(handle, classPath, classID, ids));
+        OZM_TRY(instanceEnumerate(handle, classPath, classID, ids));
         return enumerate(handle, std::move(ids), pointersTo<CIMObjectPath>(read), paths);
     });
 }

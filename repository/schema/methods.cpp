@@ -43,6 +43,13 @@ OZMERROR addMethod(OZMREPHANDLE* handle, const OZMREPELEMENT& element, bool inhe
     return addTo(methods, std::move(method));
 }
 
+OZMERROR repMethodsGetLocal(OZMREPHANDLE* handle, const OZMDBID& classID, bool inherited,
+                            bool includeQualifiers, OwnedList<CIMMethod>& methods) {
+    return forEachElement(handle, ElementType::Method, classID, [&](const OZMREPELEMENT& element) {
+        return ignoringNotFound(addMethod(handle, element, inherited, includeQualifiers, methods));
+    });
+}
+
 }  // namespace
 
 OZMERROR ozmrepintInsertMethods(OZMREPHANDLE* handle, const OZMDBID& namespaceID, const OZMDBID& classID,
@@ -59,10 +66,7 @@ OZMERROR ozmrepintGetMethods(OZMREPHANDLE* handle, const KnownClass& known, cons
     const CountedScope counted(handle->store->statistics, Statistic::GetMethods);
     for (const OZMDBID& classID : reading.classesOf(known)) {
         const bool inherited = !sameID(classID, known.lineage.front());
-        OZM_TRY(forEachElement(handle, ElementType::Method, classID, [&](const OZMREPELEMENT& element) {
-            return ignoringNotFound(
-                addMethod(handle, element, inherited, reading.includeQualifiers, methods));
-        }));
+        OZM_TRY(repMethodsGetLocal(handle, classID, inherited, reading.includeQualifiers, methods));
     }
     return reading.localOnly ? OZMERROR_SUCCESS : ensureList<CIMMethod>(methods);
 }

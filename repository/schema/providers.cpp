@@ -18,6 +18,11 @@ OZMERROR ozmrepintInsertProvider(OZMREPHANDLE* handle, const OZMDBID& classID, c
     return handle->store->providers.insert(row);
 }
 
+OZMERROR classInsertProvider(OZMREPHANDLE* handle, const OZMDBID& classID, const char16_t* name) {
+    if (!name || viewOf(name).size() > kMaxQualifierLength) return OZMERROR_INVALID_PARAMETER;
+    return ozmrepintInsertProvider(handle, classID, name);
+}
+
 /// That a class has no provider is an answer worth remembering too.
 OZMERROR ozmrepintGetProvider(OZMREPHANDLE* handle, const OZMDBID& classID,
                               std::optional<std::u16string>& name) {
@@ -33,8 +38,7 @@ OZMERROR classRegisterProvider(OZMREPHANDLE* handle, const OZMDBID& classID, con
     if (!qualifier) return OZMERROR_SUCCESS;
     const char16_t* name = nullptr;
     OZM_TRY(pszFromVariant(qualifier->value, &name));
-    if (!name || viewOf(name).size() > kMaxQualifierLength) return OZMERROR_INVALID_PARAMETER;
-    return ozmrepintInsertProvider(handle, classID, name);
+    return classInsertProvider(handle, classID, name);
 }
 
 OZMERROR repPropertiesInsertProvider(OZMREPHANDLE* handle, const OZMDBID& classID,

@@ -69,9 +69,10 @@ OZMERROR ozmrepintDeleteQualifiers(OZMREPHANDLE* handle, const OZMDBID& elementI
 }
 
 OZMERROR ozmrepintIsQualifierTypeUsed(OZMREPHANDLE* handle, const OZMDBID& qualifierTypeID, bool& used) {
-    const OZMERROR walked = handle->store->qualifiers.scan([&](const Row& row) {
+    const auto repQualifiersTypeUsedFunc = [&](const Row& row) {
         return sameID(row.qualifierTypeID, qualifierTypeID) ? OZMERROR_ACTION_CANCELLED : OZMERROR_SUCCESS;
-    });
+    };
+    const OZMERROR walked = handle->store->qualifiers.scan(repQualifiersTypeUsedFunc);
     used = walked == OZMERROR_ACTION_CANCELLED;
     return used ? OZMERROR_SUCCESS : walked;
 }

@@ -12,6 +12,15 @@ const char16_t* textIn(const CIMValue& value) {
     return viewOf(value.data.string).empty() ? nullptr : value.data.string->buffer;
 }
 
+OZMERROR convStringToVariant(const CIMValue& value, OZMDBVariant* variant) {
+    return ozmdbVariantSetString(variant, OZMDB_VARIANT_UTF8_STRING, textIn(value));
+}
+
+OZMERROR convDateTimeToVariant(const CIMValue& value, OZMDBVariant* variant) {
+    const uint32_t size = value.isNull ? 0 : sizeof(CIMDateTime);
+    return ozmdbVariantSet(variant, OZMDB_VARIANT_SIZED_WIDE_STRING, value.data.dateTime, size);
+}
+
 OZMERROR convSerializeObjectPath(const CIMValue& value, OZMSERIALIZER* serializer) {
     if (value.data.reference) return serializeCIMObjectPath(value.data.reference, serializer);
     const CIMObjectPath declared = {.className = value.referenceClass};
@@ -82,11 +91,8 @@ OZMERROR variantFromCCIM(OZMREPHANDLE*, const void*, const CIMValue* value, OZMD
     if (const FixedType* fixed = fixedTypeOf(type)) {
         return ozmdbVariantSetPrimitive(variant, fixed->variantCode, numberIn(*value));
     }
-    if (type == kTypeString) return ozmdbVariantSetString(variant, OZMDB_VARIANT_UTF8_STRING, textIn(*value));
-    if (type == kTypeDateTime) {
-        return ozmdbVariantSet(variant, OZMDB_VARIANT_SIZED_WIDE_STRING, value->data.dateTime,
-                               value->isNull ? 0 : sizeof(CIMDateTime));
-    }
+    if (type == kTypeString) return convStringToVariant(*value, variant);
+    if (type == kTypeDateTime) return convDateTimeToVariant(*value, variant);
     if (type == kTypeReference) return setBinary(variant, *value, convSerializeObjectPath);
     if (isArrayType(type) && type <= arrayOf(kTypeReference)) {
         return setBinary(variant, *value, convSerializeValueList);

@@ -17,6 +17,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::StartsWith;
 
 using Lifecycle = RepositoryTest;
 
@@ -293,6 +296,64 @@ TEST_F(Lifecycle, ARowThatAToolDeletesStaysDeleted) {
     EXPECT_EQ(read("Missing"), failedWith(CIM_ERR_NOT_FOUND));  // A failed call undoes only its own changes.
     EXPECT_EQ(ozmrepintDeleteHierarchy(handle, &parent), OZMERROR_NOT_FOUND);
     EXPECT_EQ(read("Sample", {.qualifiers = false}).front(), "Sample");
+}
+
+/// The first row of what select(arguments..., OZMENUMERATOR**) finds.
+template <typename Row, typename Select, typename... Arguments>
+Row firstRow(Select select, Arguments... arguments) {
+    OwnedEnumerator rows;
+    Row row{};
+    EXPECT_EQ(select(arguments..., out(rows)), OZMERROR_SUCCESS);
+    EXPECT_EQ(ozmEnumeratorGetItem(rows.get(), &row, sizeof(row)), OZMERROR_SUCCESS);
+    return row;
+}
+
+TEST_F(Lifecycle, ToolsCanReadAndDeleteTheRowsOfMembers) {
+    createBase(*this);
+    create("Sample", sampleParts());
+    create(sampleInstance('a', 2));
+    const auto first = [&](OZMREPElementType type) {
+        auto element = firstRow<OZMREPELEMENT>(ozmrepintGetElementsByTypeID, handle, type);
+        EXPECT_EQ(ozmrepintFreeElement(&element), OZMERROR_SUCCESS);
+        return element;
+    };
+    const auto expectDeletedOnce = [&](auto deleteRow, const auto& row) {
+        EXPECT_EQ(deleteRow(handle, &row), OZMERROR_SUCCESS);
+        EXPECT_EQ(deleteRow(handle, &row), OZMERROR_NOT_FOUND);
+    };
+    const OZMDBID instanceID = first(OZMREPElementType::Instance).id;
+    const OZMDBID sampleID = first(OZMREPElementType::Method).scopingID;
+    const OZMDBID baseID = firstRow<OZMREPHIERARCHYROW>(ozmrepintGetParents, handle, &sampleID).relatedID;
+
+    auto id = firstRow<OZMREPINSTANCEPROPROW>(ozmrepintGetInstancePropsEnumerator, handle, 1, &instanceID);
+    OwnedProperty stored;
+    ASSERT_EQ(instpropToCCIM(handle, &id, out(stored)), OZMERROR_SUCCESS);
+    EXPECT_EQ(shown(stored.get()), "ID: UINT32 0 key");
+    expectDeletedOnce(ozmrepintDeleteProperty, OZMREPPROPERTYROW{id.propertyID});
+    EXPECT_EQ(ozmrepintFreeInstanceProp(&id), OZMERROR_SUCCESS);
+
+    auto description = firstRow<OZMREPQUALIFIERROW>(ozmrepintGetQualifiersByElement, handle, &sampleID);
+    expectDeletedOnce(ozmrepintDeleteQualifier, description);
+    EXPECT_EQ(ozmrepintFreeQualifier(&description), OZMERROR_SUCCESS);
+    expectDeletedOnce(ozmrepintDeleteParameter, OZMREPPARAMETERROW{first(OZMREPElementType::Parameter).id});
+
+    repo::Held<OZMREPREFERENCEROW> leftToRight;
+    leftToRight.refID = leftToRight.associatorID = baseID;
+    leftToRight.associationID = sampleID;
+    repo::setText(leftToRight.refRole, u"Left");
+    repo::setText(leftToRight.associatorRole, u"Right");
+    OZMREPREFERENCEROW link{};
+    ASSERT_EQ(ozmrepintQueryRefsPK(handle, &leftToRight, &link), OZMERROR_SUCCESS);
+    expectDeletedOnce(ozmrepintDeleteReference, link);
+    std::swap(link.refRole, link.associatorRole);
+    expectDeletedOnce(ozmrepintDeleteReference, link);  // The way back is a row of its own.
+    EXPECT_EQ(ozmrepintFreeReference(&link), OZMERROR_SUCCESS);
+
+    // The class has lost its description, the inherited ID and the parameter, and nothing else.
+    EXPECT_EQ(ozmrepintInitNamespaceCache(handle), OZMERROR_SUCCESS);
+    EXPECT_THAT(read("Sample"),
+                ElementsAre("Sample : Base", AllOf(StartsWith("Left"), HasSubstr("[Description=")),
+                            StartsWith("Provider"), StartsWith("Right"), "M(): UINT8"));
 }
 
 }  // namespace
