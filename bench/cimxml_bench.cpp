@@ -10,8 +10,8 @@
 #include "cimapi.h"
 #include "decode/message.h"
 #include "kelvor/handle.h"
-#include "support/cim_xml.h"
-#include "support/dmtf_data.h"
+#include "support/cimxml/cim_xml.h"
+#include "support/cimxml/dmtf_data.h"
 #include "targets.h"
 
 namespace kelvor::bench {

@@ -92,8 +92,8 @@ BENCHMARK(findAssociationClasses)->Arg(2000)->Iterations(1000)->Unit(benchmark::
 
 CIMInstance* disk(int64_t number) {
     const std::string id = "disk-" + std::to_string(number);
-    return instance("Disk", {key("ID", textValue(id.c_str())), property("Size", uint32(number)),
-                             property("Model", textValue("A model whose name does not fit into its row"))});
+    return instanceOf("Disk", {key("ID", textValue(id.c_str())), property("Size", uint32(number)),
+                               property("Model", textValue("A model whose name does not fit into its row"))});
 }
 
 /// Makes the periodic copy of the file now, so that none falls into a batch: its cost is that of the disk,

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <set>
 
-#include "support/dmtf_data.h"
+#include "support/cimxml/dmtf_data.h"
 #include "support/server/running_server.h"
 #include "targets.h"
 

@@ -117,7 +117,7 @@ size_t measureSign(Text text) {
 }
 
 size_t measureOrderBy(Text text) {
-    return equalsIgnoringCase(text.substr(0, kOrderBy.size()), kOrderBy) ? kOrderBy.size() : 0;
+    return startsIgnoringCase(text, kOrderBy) ? kOrderBy.size() : 0;
 }
 
 size_t measureBinary(Text text) {
@@ -127,7 +127,7 @@ size_t measureBinary(Text text) {
 
 size_t measureHexadecimal(Text text) {
     const size_t start = measureSign(text);
-    return equalsIgnoringCase(text.substr(start, 2), u"0x") ? skip(text, start + 2, kHexadecimalDigits) : 0;
+    return startsIgnoringCase(text.substr(start), u"0x") ? skip(text, start + 2, kHexadecimalDigits) : 0;
 }
 
 /// Only zeros may follow a leading zero.
@@ -147,9 +147,7 @@ size_t measureReal(Text text) {
 
 size_t measureWord(Text text) {
     const auto isWordUnit = [](char16_t unit) {
-        const char16_t lower = asciiLower(unit);
-        return (lower >= u'a' && lower <= u'z') || (unit >= u'0' && unit <= u'9') || unit == u'_' ||
-               unit >= 0x80;
+        return isAsciiLetter(unit) || isAsciiDigit(unit) || unit == u'_' || unit >= 0x80;
     };
     return std::find_if_not(text.begin(), text.end(), isWordUnit) - text.begin();
 }

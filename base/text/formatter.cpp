@@ -79,8 +79,7 @@ private:
     int readCount() {
         if (skip("*")) return nextArgument<int>();
         int count = 0;
-        while (peek() >= '0' && peek() <= '9')
-            count = std::min(count, INT_MAX / 10 - 1) * 10 + (take() - '0');
+        while (isAsciiDigit(peek())) count = std::min(count, INT_MAX / 10 - 1) * 10 + (take() - '0');
         return count;
     }
 

@@ -8,7 +8,7 @@ using namespace kelvor;
 using namespace kelvor::cim;
 
 CIMString* newInternalNamespaceString(const CIMString* nameSpace) {
-    const std::u16string_view name = withoutLeadingSlashes(viewOf(nameSpace));
+    const std::u16string_view name = withoutLeading(viewOf(nameSpace), u"/");
     return name.empty() ? newCIMStringEmpty() : newString(name);
 }
 

@@ -3,7 +3,6 @@
 #include "cimapi/conveniences.h"
 #include "ozmlib/collector.h"
 #include "ozmlib/errors.h"
-#include "text/names.h"
 #include "values/number_text.h"
 
 using namespace kelvor;
@@ -95,7 +94,7 @@ ReturnCode* renderPath(Text& text, const CIMObjectPath* path) {
     const bool hasKeys = !isEmptyCIMPropertyList(path->keys);
 
     if (hasText(path->host)) text.append(u"//").append(viewOf(path->host));
-    if (hasText(nameSpace)) text.append(u"/").append(withoutLeadingSlashes(viewOf(nameSpace)));
+    if (hasText(nameSpace)) text.append(u"/").append(withoutLeading(viewOf(nameSpace), u"/"));
     if (hasText(path->className)) text.append(u":").append(viewOf(path->className));
     if (hasKeys) CIM_TRY(renderProperties(text.append(u"."), path->keys));
 

@@ -11,15 +11,13 @@ CIMList* parseCIMString(const CIMString* string, const char16_t* delimiters) {
     OwnedList<CIMString> tokens(newCIMStringList());
     if (!tokens) return failed(u"parseCIMString - allocate CCIMStringList failed");
 
-    const std::u16string_view text = viewOf(string);
-    const std::u16string_view separators = viewOf(delimiters);
-    for (size_t start = text.find_first_not_of(separators); start != text.npos;) {
-        const size_t end = text.find_first_of(separators, start);
-        OwnedString token(newString(text.substr(start, end - start)));
+    std::u16string_view rest = viewOf(string);
+    const char16_t* separators = delimiters ? delimiters : u"";
+    for (std::u16string_view piece; !(piece = takePiece(rest, separators)).empty();) {
+        OwnedString token(newString(piece));
         if (!token) return failed(u"parseProviderString - allocate CCIMString failed");
         if (!isSuccessfulFree(append(tokens.get(), std::move(token))))
             return failed(u"parseProviderString - appendToCCIMStringList failed");
-        start = text.find_first_not_of(separators, end);
     }
     return tokens.release();
 }

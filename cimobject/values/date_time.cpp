@@ -56,22 +56,18 @@ bool isComplete(const char16_t* text) {
     return prefixOf(text, kLength).size() == kLength;
 }
 
-bool isDigit(char16_t unit) {
-    return unit >= u'0' && unit <= u'9';
-}
-
 /// The number with which a field of a complete text starts; 0 when there is none, as in "******".
 int numberIn(const char16_t* text, Field field) {
     int number = 0;
     for (const char16_t unit : std::u16string_view(text + field.position, field.width)) {
-        if (!isDigit(unit)) break;
+        if (!isAsciiDigit(unit)) break;
         number = number * 10 + (unit - u'0');
     }
     return number;
 }
 
 uint64_t microsecondsIn(const char16_t* text, const char16_t* messageIfNone) {
-    if (!isDigit(text[kMicroseconds.position])) CIM_LOG(kLogError, messageIfNone, text);
+    if (!isAsciiDigit(text[kMicroseconds.position])) CIM_LOG(kLogError, messageIfNone, text);
     return numberIn(text, kMicroseconds);
 }
 

@@ -31,7 +31,7 @@ bool visitNumber(CIMType type, Data& data, Visit&& visit) {
 }
 
 bool readNumber(CIMType type, std::string_view text, CIMData& data) {
-    text.remove_prefix(std::min(text.find_first_not_of(" \t\n\v\f\r"), text.size()));
+    text = withoutLeading(text, " \t\n\v\f\r");
     if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
     return visitNumber(type, data, [&](auto& number) {
         return std::from_chars(text.data(), text.data() + text.size(), number).ec == std::errc();

@@ -2,7 +2,6 @@
 
 #include "encode/paths.h"
 #include "encode/values.h"
-#include "protocol/text_pieces.h"
 
 namespace kelvor::cimxml {
 namespace {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "encode/values.h"
-#include "protocol/text_pieces.h"
 
 namespace kelvor::cimxml {
 namespace {

@@ -65,10 +65,6 @@ std::string formatTime(const char* format, const std::tm& time) {
     return {text.data(), std::strftime(text.data(), text.size(), format, &time)};
 }
 
-bool startsIgnoringCase(std::string_view text, std::string_view start) {
-    return equalsIgnoringCase(text.substr(0, start.size()), start);
-}
-
 }  // namespace
 
 std::string build_cimexpResponse_header(std::string_view errorText) {

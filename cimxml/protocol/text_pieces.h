@@ -1,25 +1,21 @@
 // Cutting pieces out of narrow text. What comes back is a view of the argument.
 #pragma once
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 
+#include "ozmlib/text.h"
+
 namespace kelvor::cimxml {
 
-inline constexpr std::string_view kWhiteSpace = " \t\r\n";
+inline constexpr char kWhiteSpace[] = " \t\r\n";
 
 constexpr bool contains(std::string_view text, std::string_view piece) {
     return text.find(piece) != std::string_view::npos;
 }
 
-constexpr std::string_view withoutLeading(std::string_view text, std::string_view characters) {
-    return text.substr(std::min(text.find_first_not_of(characters), text.size()));
-}
-
 constexpr std::string_view trimWhiteSpace(std::string_view text) {
-    text = withoutLeading(text, kWhiteSpace);
-    return text.substr(0, text.find_last_not_of(kWhiteSpace) + 1);
+    return withoutTrailing(withoutLeading(text, kWhiteSpace), kWhiteSpace);
 }
 
 /// Drops the line breaks around a name.
@@ -49,15 +45,6 @@ constexpr std::optional<std::string_view> getQuotedText(std::string_view text) {
 
 constexpr std::optional<std::string_view> getBracedText(std::string_view text) {
     return getDelimitedText(text, '{', '}');
-}
-
-/// Takes the next piece off the text, skipping empty ones between separators; empty at the end.
-template <typename Char>
-constexpr std::basic_string_view<Char> takePiece(std::basic_string_view<Char>& text, const Char* separators) {
-    text.remove_prefix(std::min(text.find_first_not_of(separators), text.size()));
-    const std::basic_string_view<Char> piece = text.substr(0, text.find_first_of(separators));
-    text.remove_prefix(piece.size());
-    return piece;
 }
 
 }  // namespace kelvor::cimxml

@@ -36,6 +36,27 @@ constexpr bool copyTerminated(std::basic_string_view<Char> text,
     return true;
 }
 
+// ---- Pieces. What comes back is a view of the argument.
+
+template <typename Char>
+constexpr std::basic_string_view<Char> withoutLeading(std::basic_string_view<Char> text, const Char* units) {
+    return text.substr(std::min(text.find_first_not_of(units), text.size()));
+}
+
+template <typename Char>
+constexpr std::basic_string_view<Char> withoutTrailing(std::basic_string_view<Char> text, const Char* units) {
+    return text.substr(0, text.find_last_not_of(units) + 1);
+}
+
+/// Takes the next piece off the text, skipping empty ones between separators; empty at the end.
+template <typename Char>
+constexpr std::basic_string_view<Char> takePiece(std::basic_string_view<Char>& text, const Char* separators) {
+    text = withoutLeading(text, separators);
+    const std::basic_string_view<Char> piece = text.substr(0, text.find_first_of(separators));
+    text.remove_prefix(piece.size());
+    return piece;
+}
+
 // ---- Case. Stored orders and stored digests depend on exactly this folding.
 
 template <typename Char>
@@ -89,6 +110,13 @@ constexpr bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b) 
     return a.size() == b.size() && compareIgnoringCase(a, b) == 0;
 }
 
+constexpr bool startsIgnoringCase(std::string_view text, std::string_view start) {
+    return equalsIgnoringCase(text.substr(0, start.size()), start);
+}
+constexpr bool startsIgnoringCase(std::u16string_view text, std::u16string_view start) {
+    return equalsIgnoringCase(text.substr(0, start.size()), start);
+}
+
 /// For maps and sets of names, narrow or wide; they look up by view without a copy.
 struct CaseBlindLess {
     using is_transparent = void;
@@ -112,6 +140,13 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 /// What takeCharacter gives for a malformed sequence or a lone surrogate.
 inline constexpr char32_t kMalformed = 0xFFFFFFFF;
+
+constexpr bool isAsciiDigit(char32_t unit) {
+    return unit >= '0' && unit <= '9';
+}
+constexpr bool isAsciiLetter(char32_t unit) {
+    return asciiLower(unit) >= 'a' && asciiLower(unit) <= 'z';
+}
 
 constexpr bool isHighSurrogate(char32_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;

@@ -12,8 +12,7 @@ namespace {
 
 bool isPlainName(std::u16string_view name) {
     const auto isPlain = [](char16_t unit) {
-        const char16_t lower = asciiLower(unit);
-        return (lower >= 'a' && lower <= 'z') || (unit >= '0' && unit <= '9') ||
+        return isAsciiLetter(unit) || isAsciiDigit(unit) ||
                viewOf(u"_-+.").find(unit) != std::u16string_view::npos;
     };
     return !name.empty() && name.front() != '.' && std::all_of(name.begin(), name.end(), isPlain);

@@ -23,7 +23,7 @@ bool isPresent(const char* fileName) {
 
 /// One line for each message, whatever a client has put into it.
 void printLine(std::u16string_view message) {
-    std::string line = narrow(message.substr(0, message.find_last_not_of(u"\r\n") + 1));
+    std::string line = narrow(withoutTrailing(message, u"\r\n"));
     std::replace_if(
         line.begin(), line.end(), [](unsigned char byte) { return byte < ' '; }, ' ');
     std::fprintf(stderr, "kelvord: %s\n", line.c_str());

@@ -103,7 +103,7 @@ const char* Exchange::header(const char* name) const {
 bool Exchange::isCimRequest() const {
     const auto says = [&](const char* name, std::string_view word) {
         const std::string_view value = viewOf(header(name));  // The library leaves the blanks at its end.
-        return equalsIgnoringCase(value.substr(0, value.find_last_not_of(" \t") + 1), word);
+        return equalsIgnoringCase(withoutTrailing(value, " \t"), word);
     };
     return says("CIMOperation", "MethodCall") || says("CIMExport", "MethodRequest");
 }

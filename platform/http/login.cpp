@@ -12,7 +12,7 @@ std::optional<std::string> decodeBase64(std::string_view text) {
     std::string bytes;
     size_t bits = 0;
     int bitCount = 0;
-    for (const char digit : text.substr(0, text.find_last_not_of("= ") + 1)) {
+    for (const char digit : withoutTrailing(text, "= ")) {
         const size_t value = kDigits.find(digit);
         if (value == std::string_view::npos) return std::nullopt;
         bits = bits << 6 | value;
@@ -25,9 +25,8 @@ std::optional<std::string> decodeBase64(std::string_view text) {
 /// The "name:password" of the Basic scheme. A NUL would cut short what the security table sees.
 std::optional<std::string> basicCredentials(std::string_view header) {
     constexpr std::string_view kScheme = "Basic ";
-    if (!equalsIgnoringCase(header.substr(0, kScheme.size()), kScheme)) return std::nullopt;
-    header.remove_prefix(std::min(header.find_first_not_of(' ', kScheme.size()), header.size()));
-    std::optional<std::string> credentials = decodeBase64(header);
+    if (!startsIgnoringCase(header, kScheme)) return std::nullopt;
+    std::optional<std::string> credentials = decodeBase64(withoutLeading(header.substr(kScheme.size()), " "));
     if (!credentials || credentials->find('\0') != std::string::npos) return std::nullopt;
     return credentials;
 }

@@ -2,15 +2,12 @@
 
 #include "guard_page.h"
 #include "ozmlib.h"
+#include "support/texts.h"
 
 namespace kelvor::test {
 namespace {
 
 using Fields = std::vector<std::string>;
-
-std::string words(std::initializer_list<uint32_t> values) {
-    return {reinterpret_cast<const char*>(values.begin()), values.size() * sizeof(uint32_t)};
-}
 
 std::string bytesOf(const void* data, uint32_t length) {
     return {static_cast<const char*>(data), length};

@@ -3,7 +3,9 @@
 
 #include "support/child_process.h"
 #include "support/forced_collections.h"
-#include "support/model.h"
+#include "support/model/builders.h"
+#include "support/model/captured_log.h"
+#include "support/model/shown.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,7 +1,8 @@
 #include <cstdlib>
 
 #include "ozmlib/guards.h"
-#include "support/model.h"
+#include "support/model/builders.h"
+#include "support/model/shown.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,5 +1,6 @@
 // Qualifiers, properties, methods and classes, and the member operations under them.
-#include "support/model.h"
+#include "support/model/builders.h"
+#include "support/model/shown.h"
 
 namespace kelvor::test {
 namespace {

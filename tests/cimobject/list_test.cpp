@@ -1,6 +1,7 @@
 #include <random>
 
-#include "support/model.h"
+#include "support/model/builders.h"
+#include "support/model/shown.h"
 
 namespace kelvor::test {
 namespace {

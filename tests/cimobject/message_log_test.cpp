@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "ozmlib/system.h"
-#include "support/model.h"
+#include "support/model/builders.h"
+#include "support/model/captured_log.h"
+#include "support/model/shown.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,5 +1,7 @@
 // Paths, and instances, whose keys must stay in step with those of their paths.
-#include "support/model.h"
+#include "support/model/builders.h"
+#include "support/model/captured_log.h"
+#include "support/model/shown.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,5 +1,7 @@
 // Strings, their conversions and their list; and return codes, which are little more than text.
-#include "support/model.h"
+#include "support/model/builders.h"
+#include "support/model/captured_log.h"
+#include "support/model/shown.h"
 
 namespace kelvor::test {
 namespace {

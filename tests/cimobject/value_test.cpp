@@ -1,13 +1,10 @@
 #include <cfloat>
 
-#include "support/model.h"
+#include "support/model/builders.h"
+#include "support/model/shown.h"
 
 namespace kelvor::test {
 namespace {
-
-CIMValue* array(CIMType element, std::initializer_list<CIMValue*> values) {
-    return newCIMValue(arrayOf(element), listOf(values));
-}
 
 CIMValue* reference(const char* className, CIMValue* keyValue) {
     return newCIMValue(kTypeReference, path(nullptr, "ns", className, listOf({key("k", keyValue)})));

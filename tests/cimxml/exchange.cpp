@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/dmtf_data.h"
+#include "support/cimxml/dmtf_data.h"
 
 namespace kelvor::test {
 namespace {

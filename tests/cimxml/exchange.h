@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "support/cim_xml.h"
-#include "support/echo_manager.h"
+#include "support/cimxml/cim_xml.h"
+#include "support/cimxml/echo_manager.h"
 
 namespace kelvor::test {
 

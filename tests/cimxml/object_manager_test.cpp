@@ -1,6 +1,6 @@
 // The codec in front of the real object manager and repository, which must accept what it decodes.
 #include "exchange.h"
-#include "support/running_kelvor.h"
+#include "support/in_process/running_kelvor.h"
 
 namespace kelvor::test {
 namespace {

@@ -1,5 +1,6 @@
 // Bodies that must get an ERROR and reach no slot, and near misses that must be served.
 #include "exchange.h"
+#include "support/texts.h"
 
 namespace kelvor::test {
 namespace {
@@ -24,12 +25,6 @@ std::string nestedInstances(int levels) {
     std::string object = instance("Innermost");
     for (int i = 0; i < levels; ++i) object = instance("C", embedding(object));
     return object;
-}
-
-std::string repeated(const std::string& text, int count) {
-    std::string all;
-    while (count-- > 0) all += text;
-    return all;
 }
 
 /// Well formed, but the parser would have to keep every level.

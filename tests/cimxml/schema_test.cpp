@@ -1,6 +1,6 @@
 // Qualifier declarations and classes, in and out.
 #include "exchange.h"
-#include "support/dmtf_data.h"
+#include "support/cimxml/dmtf_data.h"
 
 namespace kelvor::test {
 namespace {

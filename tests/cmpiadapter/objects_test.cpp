@@ -204,12 +204,10 @@ TEST_F(Objects, AProvidersLinesReachTheMessageLog) {
     CMTraceMessage(broker, 3, "part", nullptr, nullptr);
     cimSetErrorLevel(kLogOff);
 
-    std::string log = readFile("omtrace.log.0");
-    std::erase(log, '\0');
-    EXPECT_THAT(log, testing::AllOf(testing::HasSubstr("(CMPI Level: 2, MsgID: <none>): 100%s"),
-                                    testing::HasSubstr("(CMPI Level: 1, MsgID: id): string"),
-                                    testing::HasSubstr("(CMPI Level: 3, Component: part)"),
-                                    testing::Not(testing::HasSubstr("hidden"))));
+    EXPECT_THAT(messageLog(), testing::AllOf(testing::HasSubstr("(CMPI Level: 2, MsgID: <none>): 100%s"),
+                                             testing::HasSubstr("(CMPI Level: 1, MsgID: id): string"),
+                                             testing::HasSubstr("(CMPI Level: 3, Component: part)"),
+                                             testing::Not(testing::HasSubstr("hidden"))));
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // CIM-XML requests through the real object manager and repository to the example provider, and to a
 // scripted one that calls back.
 #include <regex>
-#include <set>
 
-#include "OZMcimxml.h"
 #include "adapter_test.h"
-#include "support/cim_xml.h"
-#include "support/running_kelvor.h"
+#include "support/cimxml/cim_xml.h"
+#include "support/cimxml/codec_answer.h"
+#include "support/in_process/running_kelvor.h"
 
 namespace kelvor::test {
 namespace {
@@ -17,11 +16,7 @@ std::string instanceName(const std::string& className, const std::string& name) 
 }
 
 std::string classParameter(const std::string& parameter, const std::string& className) {
-    return xml::parameter(parameter, xml::named("CLASSNAME", className));
-}
-
-std::string property(const std::string& name, const std::string& type, const std::string& value) {
-    return xml::element("PROPERTY", "NAME='" + name + "' TYPE='" + type + "'", xml::value(value));
+    return xml::parameter(parameter, xml::className(className));
 }
 
 const std::string kCpu = instanceName("Example_Device", "cpu0");
@@ -34,14 +29,12 @@ protected:
 
     void addExample(const std::string& nameSpace) {
         server.createNamespace(widen(nameSpace).c_str());
-        const std::filesystem::directory_iterator folder(KELVOR_SOURCE_DIR "/examples/schema");
-        for (const auto& file : std::set<std::filesystem::path>(begin(folder), end(folder))) {
-            const std::string element = readFile(file);
+        for (const std::string& element : exampleSchema()) {
             const bool isClass = element.starts_with("<CLASS");
             EXPECT_EQ(ask(isClass ? "CreateClass" : "SetQualifier",
                           xml::parameter(isClass ? "NewClass" : "QualifierDeclaration", element), nameSpace),
                       "")
-                << file;
+                << element;
         }
     }
 
@@ -49,9 +42,7 @@ protected:
     std::string ask(const std::string& operation, const std::string& parameters,
                     const std::string& nameSpace = "root/example") {
         const std::string request = xml::request(operation, parameters, nameSpace);
-        const Owned<PoolString, CIMXML_releaseMessageHandler> record(
-            CIMXML_RequestMessage_Handler(request.c_str(), nullptr, server.handle()));
-        const std::string answer = CIMXML_getResponseFromMessageHandler(record.get());
+        const std::string answer = answerOf(request.c_str(), server.handle());
 
         static const std::regex kTelling(R"re(<ERROR CODE="(\d+)|<(?:KEYVALUE[^>]*|VALUE)>([^<]*))re");
         std::string texts;
@@ -141,8 +132,8 @@ TEST_F(WholeRoad, TheExampleRefusesBadValuesAndKeepsTheOldOnes) {
     EXPECT_EQ(ask("GetInstance", xml::parameter("InstanceName", kDisk)),
               "disk0 Solid-state disk 4294967295 false");
 
-    EXPECT_EQ(create("Example_Device", property("Watts", "uint32", "1")), "error 4");
-    EXPECT_EQ(create("Example_Fan", property("Name", "string", "cpu0")), "error 11");
+    EXPECT_EQ(create("Example_Device", xml::property("Watts", "uint32", "1")), "error 4");
+    EXPECT_EQ(create("Example_Fan", xml::property("Name", "string", "cpu0")), "error 11");
 }
 
 TEST_F(WholeRoad, AnExampleCoolingNeedsBothEndsAndGoesWithEither) {

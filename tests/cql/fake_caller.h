@@ -16,9 +16,6 @@ namespace kelvor::test {
 inline OZMVARIANT integerValue(int64_t value) {
     return {OZMVARIANT_SINT64, 0, {.sint64 = value}};
 }
-inline OZMVARIANT realValue(double value) {
-    return {OZMVARIANT_REAL64, 0, {.real64 = value}};
-}
 inline OZMVARIANT booleanValue(bool value) {
     return {OZMVARIANT_BOOLEAN, 0, {.uint64 = value}};
 }

@@ -5,6 +5,7 @@
 #include "fake_caller.h"
 #include "support/forced_collections.h"
 #include "support/host_output.h"
+#include "support/texts.h"
 
 namespace kelvor::test {
 namespace {
@@ -26,12 +27,6 @@ std::string listed(const FakeCaller& caller, decltype(ozmCQLEvaluateFromClause) 
     });
     EXPECT_EQ(walked, OZMERROR_SUCCESS);
     return shown;
-}
-
-std::u16string repeated(std::u16string_view text, size_t count) {
-    std::u16string result;
-    while (count-- > 0) result += text;
-    return result;
 }
 
 TEST(Parser, ListsSelectedPropertiesFromClassesAndIsaClasses) {

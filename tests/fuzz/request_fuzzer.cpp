@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/cim_xml.h"
-#include "support/dmtf_data.h"
-#include "support/echo_manager.h"
+#include "support/cimxml/cim_xml.h"
+#include "support/cimxml/dmtf_data.h"
+#include "support/cimxml/echo_manager.h"
 
 using namespace kelvor::test;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/response_decoders.h"
-#include "support/object_texts.h"
+#include "support/model/typed_texts.h"
 
 using namespace kelvor;
 using namespace kelvor::cimxml;

@@ -11,7 +11,7 @@
 #include "recording_modules.h"
 #include "support/child_process.h"
 #include "support/host_output.h"
-#include "support/running_kelvor.h"
+#include "support/in_process/running_kelvor.h"
 
 namespace kelvor::test {
 namespace {

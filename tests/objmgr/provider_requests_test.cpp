@@ -5,7 +5,7 @@
 #include "platform/commonkit.h"
 #include "schema_fixture.h"
 #include "support/forced_collections.h"
-#include "support/object_texts.h"
+#include "support/model/typed_texts.h"
 
 namespace kelvor::test {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "support/model.h"
-#include "support/running_kelvor.h"
+#include "support/in_process/running_kelvor.h"
+#include "support/model/builders.h"
+#include "support/model/shown.h"
 
 namespace kelvor::test {
 
-inline constexpr const char* kNamespace = "root/test";
 inline constexpr uint32_t kInherited = kFlavorEnableOverride | kFlavorToSubclass;
 inline constexpr uint32_t kFixed = kFlavorDisableOverride | kFlavorToSubclass;
 inline constexpr uint32_t kNotInherited = kFlavorEnableOverride | kFlavorRestricted;
@@ -22,15 +22,13 @@ using Some = std::initializer_list<T*>;
 using Names = std::vector<std::string>;
 
 inline CIMProperty* declared(const char* name, Some<CIMQualifier> qualifiers = {},
-                             CIMValue* value = newCIMValueNULL(kTypeString)) {
+                             CIMValue* value = none(kTypeString)) {
     return property(name, value, listOf(qualifiers));
 }
 
 /// As a client declares one: with a class and without a value.
 inline CIMProperty* reference(const char* name, const char* target, Some<CIMQualifier> qualifiers = {}) {
-    CIMValue* value = newCIMValueNULL(kTypeReference);
-    setCIMValueReferenceType(value, string(target));
-    return declared(name, qualifiers, value);
+    return declared(name, qualifiers, referenceTo(target));
 }
 
 inline CIMMethod* method(const char* name, Some<CIMQualifier> qualifiers = {},
@@ -45,16 +43,8 @@ inline CIMClass* classOf(const char* name, const char* superclass = nullptr,
                        listOf(properties), listOf(methods));
 }
 
-inline CIMInstance* instanceOf(const char* className, Some<CIMProperty> properties = {}) {
-    return newInstance(string(className), string(kNamespace), listOf(properties));
-}
-
-inline CIMObjectPath* classPath(const char* name, const char* nameSpace = kNamespace) {
-    return path(nullptr, nameSpace, name);
-}
-
 inline CIMObjectPath* instancePath(const char* className) {
-    return path(nullptr, kNamespace, className, listOf({key("Id", textValue("1"))}));
+    return instancePath(className, {key("Id", textValue("1"))});
 }
 
 /// "ok", or the code and the message: "6 CIM_ERR_NOT_FOUND".

@@ -1,17 +1,16 @@
 // The stored bytes, and the shapes that the page trees take.
+#include "support/texts.h"
 #include "test_database.h"
 
 namespace kelvor::db {
 namespace {
 
+using test::words;
+
 using testing::ElementsAre;
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
 constexpr uint32_t kTablePage = 3;
-
-std::string words(std::initializer_list<uint32_t> values) {
-    return {reinterpret_cast<const char*>(values.begin()), values.size() * sizeof(uint32_t)};
-}
 
 std::string text(const char* magic, size_t size = 4) {
     std::string bytes = magic;

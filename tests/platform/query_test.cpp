@@ -10,6 +10,7 @@
 #include "kelvor/handle.h"
 #include "ozmrepository.h"
 #include "support/forced_collections.h"
+#include "support/model/builders.h"
 
 namespace kelvor::test {
 namespace {
@@ -24,10 +25,6 @@ bool isKnownClass(std::u16string_view name) {
            name == u"CIM_Namespace";
 }
 
-CIMProperty* propertyOf(const char16_t* name, CIMValue* value) {
-    return newProperty(newCIMString(name), nullptr, value, value->type, nullptr, 0);
-}
-
 ReturnCode* getClass(CIMObjectPath* path, int localOnly, int, int, CIMList*, CIMClass** found) {
     ++classesFetched;
     const std::u16string_view nameSpace = viewOf(path->nameSpace);
@@ -37,8 +34,7 @@ ReturnCode* getClass(CIMObjectPath* path, int localOnly, int, int, CIMList*, CIM
     if (!isKnownClass(nameOf(path))) return failure(CIM_ERR_NOT_FOUND);
 
     CIMList* properties = newCIMPropertyList();
-    for (const char16_t* name : {u"Value", u"Other"})
-        appendToList(properties, propertyOf(name, newCIMValueNULL(kTypeString)));
+    for (const char* name : {"Value", "Other"}) appendToList(properties, property(name, none(kTypeString)));
     *found = newCIMClass(copyCIMString(path->className), copyCIMString(path->nameSpace), nullptr, nullptr,
                          properties, nullptr);
     return success();
@@ -58,22 +54,16 @@ KelvorHandle objectManager = {.ozm_GetClass = getClass, .repository = &repositor
 
 // ---- Instances and expressions
 
-template <typename Number>
-CIMValue* numberOf(CIMType type, Number number) {
-    return newCIMValue(type, &number);
-}
-
 /// first, first + 1, ...
 CIMValue* countingArray(uint32_t first, uint32_t length) {
     CIMList* list = newCIMValueList();
-    for (uint32_t i = 0; i < length; ++i) appendToList(list, numberOf(kTypeUint32, first + i));
+    for (uint32_t i = 0; i < length; ++i) appendToList(list, number(kTypeUint32, first + i));
     return newCIMValue(arrayOf(kTypeUint32), list);
 }
 
-CIMInstance* instanceOf(const char16_t* className, CIMValue* value, const char16_t* nameSpace = u"one") {
-    CIMList* properties = newCIMPropertyList();
-    appendToList(properties, propertyOf(u"Value", value));
-    return newInstance(newCIMString(className), newCIMString(nameSpace), properties);
+/// An instance whose one property is Value.
+CIMInstance* holding(const char16_t* className, CIMValue* value, const char16_t* nameSpace = u"one") {
+    return newInstance(newCIMString(className), newCIMString(nameSpace), listOf({property("Value", value)}));
 }
 
 using Expression = Owned<CIMSelectExp, freeCIMSelectExp>;
@@ -159,19 +149,18 @@ TEST_F(QueryService, MatchesOnlyInstancesOfAFromClassOrBelow) {
     const std::pair<const char16_t*, const char*> cases[] = {
         {u"device", "1"}, {u"Fan", "1"}, {u"Event", "0"}, {u"Unknown", "0"}, {u"Unreadable", "error 1"}};
     for (const auto& [className, outcome] : cases) {
-        EXPECT_EQ(filter(expression, instanceOf(className, newCIMValueEmpty())), outcome)
-            << narrow(className);
+        EXPECT_EQ(filter(expression, holding(className, newCIMValueEmpty())), outcome) << narrow(className);
     }
 }
 
 TEST_F(QueryService, MatchesTheClassThatStandsForNamespaces) {
-    const OwnedInstance nameSpace(instanceOf(u"CIM_Namespace", numberOf(kTypeUint32, 1), u"/interop"));
+    const OwnedInstance nameSpace(holding(u"CIM_Namespace", number(kTypeUint32, 1), u"/interop"));
     EXPECT_EQ(filter(expressionOf(u"SELECT * FROM __Namespace"), nameSpace.get()), "1");
 }
 
 TEST_F(QueryService, HandsEveryKindOfValueToTheEngine) {
     const auto embedded = [](const char16_t* className, CIMValue* value) {
-        return newCIMValue(kTypeObject, instanceOf(className, value));
+        return newCIMValue(kTypeObject, holding(className, value));
     };
     const auto reference = [] {
         return newCIMValue(kTypeReference, newObjectPathWithName(newCIMString(u"Fan")));
@@ -181,44 +170,44 @@ TEST_F(QueryService, HandsEveryKindOfValueToTheEngine) {
         const char16_t* condition;
         const char* outcome = "1";
     } cases[] = {
-        {numberOf(kTypeUint8, uint8_t{200}), u"value = 200"},
-        {numberOf(kTypeSint8, int8_t{-2}), u"Value = -2"},
-        {numberOf(kTypeUint16, uint16_t{60000}), u"Value = 60000"},
-        {numberOf(kTypeSint16, int16_t{-300}), u"Value = -300"},
-        {numberOf(kTypeUint32, 4'000'000'000U), u"Value = 4000000000"},
-        {numberOf(kTypeSint32, -70000), u"Value = -70000"},
-        {numberOf(kTypeUint64, UINT64_MAX), u"Value = 18446744073709551615"},
-        {numberOf(kTypeSint64, INT64_MIN), u"Value < -5000000000"},
-        {numberOf(kTypeReal32, 1.5F), u"Value = 1.5"},
-        {numberOf(kTypeReal64, 0.1), u"Value = 0.1"},
-        {numberOf(kTypeChar16, u'A'), u"Value = 65"},
-        {numberOf(kTypeBoolean, 2U), u"Value = TRUE"},
-        {numberOf(kTypeUint32, 7U), u"Value"},
+        {number(kTypeUint8, uint8_t{200}), u"value = 200"},
+        {number(kTypeSint8, int8_t{-2}), u"Value = -2"},
+        {number(kTypeUint16, uint16_t{60000}), u"Value = 60000"},
+        {number(kTypeSint16, int16_t{-300}), u"Value = -300"},
+        {number(kTypeUint32, 4'000'000'000U), u"Value = 4000000000"},
+        {number(kTypeSint32, -70000), u"Value = -70000"},
+        {number(kTypeUint64, UINT64_MAX), u"Value = 18446744073709551615"},
+        {number(kTypeSint64, INT64_MIN), u"Value < -5000000000"},
+        {number(kTypeReal32, 1.5F), u"Value = 1.5"},
+        {number(kTypeReal64, 0.1), u"Value = 0.1"},
+        {number(kTypeChar16, u'A'), u"Value = 65"},
+        {number(kTypeBoolean, 2U), u"Value = TRUE"},
+        {number(kTypeUint32, 7U), u"Value"},
         {newCIMValue(kTypeString, newString(std::string_view())), u"Value = ''"},
         {newCIMValue(kTypeDateTime, u"20240229120000.000000+000"), u"Value = '20240229120000.000000+000'"},
-        {newCIMValueNULL(kTypeUint32), u"Value IS NULL AND Other IS NULL AND NOT Value = 0"},
-        {newCIMValueNULL(arrayOf(kTypeUint32)), u"Value IS NULL AND NOT EVERY Value = 0"},
-        {numberOf(kTypeUint32, 7U), u"EVERY Value = 7 AND NOT ANY Value = 8"},
+        {none(kTypeUint32), u"Value IS NULL AND Other IS NULL AND NOT Value = 0"},
+        {none(arrayOf(kTypeUint32)), u"Value IS NULL AND NOT EVERY Value = 0"},
+        {number(kTypeUint32, 7U), u"EVERY Value = 7 AND NOT ANY Value = 8"},
         {countingArray(1, 3), u"Value = 3 AND Value = 1 AND NOT Value = 4 AND Value = Value"},
         {reference(), u"Value ISA Device AND NOT Value ISA Event"},
         {embedded(u"Fan", countingArray(1, 2)), u"Value ISA Device AND Value.Value > 1"},
         {embedded(u"Event", countingArray(1, 2)), u"Value ISA Device AND Value.Value > 1", "0"},
-        {newCIMValueNULL(kTypeObject), u"Value ISA Device OR Value.Value = 1", "0"},
-        {numberOf(kTypeUint32, 7U), u"Value = 'x'", "error 15"},
-        {numberOf(kTypeUint32, 7U), u"Value.Value = 7", "error 15"},
-        {numberOf(kTypeUint32, 7U), u"Value / 7 = 1", "error 1"},
+        {none(kTypeObject), u"Value ISA Device OR Value.Value = 1", "0"},
+        {number(kTypeUint32, 7U), u"Value = 'x'", "error 15"},
+        {number(kTypeUint32, 7U), u"Value.Value = 7", "error 15"},
+        {number(kTypeUint32, 7U), u"Value / 7 = 1", "error 1"},
         {countingArray(1, 3), u"Value[0] = 1", "error 7"},
         {reference(), u"Value.Value = 1", "error 7"},
         {embedded(u"Fan", embedded(u"Fan", countingArray(1, 1))), u"Value.Value.Value = 1", "error 7"},
     };
     for (const auto& [value, condition, outcome] : cases)
-        EXPECT_EQ(filter(condition, instanceOf(u"Device", value)), outcome) << narrow(condition);
+        EXPECT_EQ(filter(condition, holding(u"Device", value)), outcome) << narrow(condition);
 }
 
 TEST_F(QueryService, WalksTwoLongArraysSideBySide) {
     constexpr uint32_t kLength = 200'000;  // Too long for a walk from the start for each element.
-    CIMInstance* instance = instanceOf(u"Device", countingArray(0, kLength));
-    ASSERT_EQ(codeOf(instanceAddProperty(instance, propertyOf(u"Other", countingArray(1, kLength)))),
+    CIMInstance* instance = holding(u"Device", countingArray(0, kLength));
+    ASSERT_EQ(codeOf(instanceAddProperty(instance, property("Other", countingArray(1, kLength)))),
               CIM_ERR_SUCCESS);
     EXPECT_EQ(filter(u"Value < Other AND Other = 200000 AND NOT Value = 200000", instance), "1");
 }
@@ -227,7 +216,7 @@ TEST_F(QueryService, AsksAboutAClassOnceForAnyNumberOfInstances) {
     const Expression expression =
         expressionOf(u"SELECT Value FROM Device WHERE Value > 49 AND Other IS NULL");
     for (uint32_t i = 0; i < 100; ++i) {
-        EXPECT_EQ(filter(expression, instanceOf(u"Fan", numberOf(kTypeUint32, i), i % 2 ? u"one" : u"two")),
+        EXPECT_EQ(filter(expression, holding(u"Fan", number(kTypeUint32, i), i % 2 ? u"one" : u"two")),
                   i > 49 ? "1" : "0");
     }
     EXPECT_EQ(classesFetched, 2);
@@ -245,7 +234,7 @@ TEST_F(QueryService, LetsThreadsShareAnExpressionWhileCollecting) {
         threads.emplace_back([&, thread] {
             const bool matches = thread < 2;
             const CIMInstance* instance =
-                instanceOf(u"Fan", countingArray(matches ? 490 : 0, 20), thread % 2 ? u"one" : u"two");
+                holding(u"Fan", countingArray(matches ? 490 : 0, 20), thread % 2 ? u"one" : u"two");
             start.arrive_and_wait();
             for (int i = 0; i < 20'000; ++i) ASSERT_EQ(filter(expression, instance), matches ? "1" : "0");
         });
@@ -263,7 +252,7 @@ TEST_F(QueryService, CopiesUnparsedAndTellsOfParsesLeftOpen) {
     EXPECT_EQ(narrow(viewOf(getQueryString(copy.get()))), "SELECT * FROM Device");
     EXPECT_EQ(narrow(viewOf(getQueryLang(copy.get()))), "WQL");
     int matches = 0;
-    EXPECT_EQ(codeOf(evaluateCIMSelectExp(copy.get(), instanceOf(u"Device", newCIMValueEmpty()), &matches)),
+    EXPECT_EQ(codeOf(evaluateCIMSelectExp(copy.get(), holding(u"Device", newCIMValueEmpty()), &matches)),
               CIM_ERR_FAILED);
 
     EXPECT_FALSE(OZMQSVCDeinitializeQueryService(0));

@@ -212,7 +212,7 @@ protected:
     }
 
     CIMInstance* link(CIMValue* near, CIMValue* far, const char* className = "Link") const {
-        return instance(className, {key("Near", near), property(farRole.c_str(), far)});
+        return instanceOf(className, {key("Near", near), property(farRole.c_str(), far)});
     }
     CIMInstance* link(uint32_t near, uint32_t far) const {
         return link(reference(node(near)), reference(node(far)));
@@ -269,7 +269,7 @@ TEST_F(InstanceAssociations, HonourTheFilters) {
 
 TEST_F(InstanceAssociations, FollowTheirEndsThroughEveryChange) {
     create(link(2, 1));
-    create(instance("Node", {property("N", uint32(1))}));
+    create(instanceOf("Node", {property("N", uint32(1))}));
     create(link(3, 1));
     EXPECT_THAT(partners(node(1)), ElementsAre("N=3", "N=2"));
 
@@ -317,7 +317,7 @@ TEST_F(InstanceAssociations, GetWholeInstancesFromTheObjectManager) {
         requests.push_back(shown(wanted) + rendered(getCIMStringListAsString, names));
         return newReturnCode(ozmrepGetInstance(repository->handle, wanted, 0, names, found));
     };
-    create(instance("Node", {property("N", uint32(3))}));
+    create(instanceOf("Node", {property("N", uint32(3))}));
     create(link(2, 1));
     create(link(3, 1));
 

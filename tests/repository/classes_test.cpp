@@ -131,7 +131,7 @@ TEST_F(Classes, DeletingRemovesEverythingOrNothing) {
                     listOf({method("M", kTypeUint8, listOf({property("P", uint32(1), described("p"))}))})});
     CIMObjectPath* linkPath = nullptr;
     CIMInstance* link =
-        instance("Link", {property("A", reference(instancePath("Gone", {key("K", uint32(1))})))});
+        instanceOf("Link", {property("A", reference(instancePath("Gone", {key("K", uint32(1))})))});
     ASSERT_EQ(ozmrepCreateInstance(handle, link, &linkPath), CIM_ERR_SUCCESS);
     const std::string full = snapshot();
 

@@ -56,7 +56,7 @@ protected:
     }
 
     static CIMInstance* disk(const char* id, std::initializer_list<CIMProperty*> others = {}) {
-        CIMInstance* made = instance("Disk", others);
+        CIMInstance* made = instanceOf("Disk", others);
         instanceAddProperty(made, property("id", textValue(id)));
         return made;
     }
@@ -138,11 +138,11 @@ TEST_F(Instances, ThatAreRefusedChangeNothing) {
 
     EXPECT_EQ(create(newInstance(string("Disk"), nullptr, nullptr)), CIM_ERR_INVALID_NAMESPACE);
     EXPECT_EQ(create(newInstance(string("Disk"), string("other"), nullptr)), CIM_ERR_FAILED);
-    EXPECT_EQ(create(instance("Missing", {})), CIM_ERR_INVALID_CLASS);
-    EXPECT_EQ(create(instance("Disk", {property("Size", uint32(1))})), CIM_ERR_INVALID_PARAMETER);
-    EXPECT_EQ(create(instance("Disk", {property("ID", array(kTypeString, {}))})), CIM_ERR_FAILED);
-    EXPECT_EQ(create(instance("Keyless", {property("P", uint32(1))})), CIM_ERR_FAILED);
-    EXPECT_EQ(modify("a", instance("Missing", {})), CIM_ERR_INVALID_CLASS);
+    EXPECT_EQ(create(instanceOf("Missing", {})), CIM_ERR_INVALID_CLASS);
+    EXPECT_EQ(create(instanceOf("Disk", {property("Size", uint32(1))})), CIM_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(create(instanceOf("Disk", {property("ID", array(kTypeString, {}))})), CIM_ERR_FAILED);
+    EXPECT_EQ(create(instanceOf("Keyless", {property("P", uint32(1))})), CIM_ERR_FAILED);
+    EXPECT_EQ(modify("a", instanceOf("Missing", {})), CIM_ERR_INVALID_CLASS);
     EXPECT_EQ(read(classPath("Disk")), failedWith(CIM_ERR_FAILED));
 
     for (const CIMProperty* bad :
@@ -163,8 +163,8 @@ TEST_F(Instances, ThatAreRefusedChangeNothing) {
 TEST_F(Instances, ThatShareADigestAreNeverMistakenForEachOther) {
     create("Pair", {.properties =
                         listOf({declaredKey("A", none(kTypeString)), declaredKey("B", none(kTypeString))})});
-    CIMInstance* first = instance("Pair", {key("A", textValue("ab")), key("B", textValue("c"))});
-    CIMInstance* second = instance("Pair", {key("A", textValue("a")), key("B", textValue("bc"))});
+    CIMInstance* first = instanceOf("Pair", {key("A", textValue("ab")), key("B", textValue("c"))});
+    CIMInstance* second = instanceOf("Pair", {key("A", textValue("a")), key("B", textValue("bc"))});
     ASSERT_EQ(create(first), CIM_ERR_SUCCESS);
 
     EXPECT_EQ(create(second), CIM_ERR_FAILED);
@@ -178,7 +178,7 @@ TEST_F(Instances, ThatNoPathCouldFindAgainAreRefused) {
     create("Slot", {.properties = listOf({declaredKey("Number", none(kTypeUint32))})});
     create("Tag", {.properties = listOf({declaredKey("Of", none(kTypeReference))})});
     const auto tagOf = [](CIMValue* number) {
-        return instance("Tag", {key("Of", reference(instancePath("Slot", {key("Number", number)})))});
+        return instanceOf("Tag", {key("Of", reference(instancePath("Slot", {key("Number", number)})))});
     };
     const std::string before = snapshot();
 

@@ -35,9 +35,9 @@ ClassParts sampleParts() {
 
 CIMInstance* sampleInstance(char label, uint32_t right) {
     const auto end = [](uint32_t id) { return reference(instancePath("Base", {key("ID", uint32(id))})); };
-    return instance("Sample",
-                    {key("ID", uint32(0)), property("Provider", textValue(std::string(150, label).c_str())),
-                     property("Left", end(1)), property("Right", end(right))});
+    return instanceOf("Sample",
+                      {key("ID", uint32(0)), property("Provider", textValue(std::string(150, label).c_str())),
+                       property("Left", end(1)), property("Right", end(right))});
 }
 
 void createBase(const TestRepository& repository) {

@@ -6,28 +6,13 @@
 
 #include "kelvor/handle.h"
 #include "ozmrepository.h"
-#include "support/model.h"
+#include "support/files.h"
+#include "support/model/builders.h"
+#include "support/model/shown.h"
 
 namespace kelvor::test {
 
 using Texts = std::vector<std::string>;
-
-inline constexpr char kNamespace[] = "root/test";
-
-inline CIMValue* none(CIMType type) {
-    return newCIMValueNULL(type);
-}
-
-inline CIMValue* array(CIMType elementType, std::initializer_list<CIMValue*> items) {
-    return newCIMValue(arrayOf(elementType), listOf(items));
-}
-
-/// A reference, or an array of them, as a class declares it.
-inline CIMValue* referenceTo(const char* className, CIMType type = kTypeReference) {
-    CIMValue* value = none(type);
-    setCIMValueReferenceType(value, string(className));
-    return value;
-}
 
 inline CIMValue* reference(const CIMObjectPath* target) {
     return newCIMValue(kTypeReference, copyObjectPath(target));
@@ -40,18 +25,6 @@ inline CIMProperty* declaredKey(const char* name, CIMValue* value) {
 inline CIMMethod* method(const char* name, CIMType returnType, CIMList* parameters = nullptr,
                          CIMList* qualifiers = nullptr) {
     return newMethod(string(name), nullptr, 0, qualifiers, returnType, parameters);
-}
-
-inline CIMObjectPath* classPath(const char* className) {
-    return path(nullptr, kNamespace, className);
-}
-
-inline CIMObjectPath* instancePath(const char* className, std::initializer_list<CIMProperty*> keys) {
-    return path(nullptr, kNamespace, className, listOf(keys));
-}
-
-inline CIMInstance* instance(const char* className, std::initializer_list<CIMProperty*> properties) {
-    return newInstance(string(className), string(kNamespace), listOf(properties));
 }
 
 struct ClassParts {

@@ -108,7 +108,7 @@ TEST_F(Values, OfEveryTypeComeBackAsTheyWentIn) {
 
 TEST_F(Values, MayBeTheIDOfAClassOrAnInstance) {
     create("Disk", {.properties = listOf({declaredKey("ID", none(kTypeUint32))})});
-    create(instance("Disk", {property("ID", uint32(7))}));
+    create(instanceOf("Disk", {property("ID", uint32(7))}));
     const auto element = [&](uint64_t counter) {
         const OZMDBID id = {.counter = counter};
         return loaded(OZMDB_VARIANT_ID, {reinterpret_cast<const char*>(&id), sizeof(id)}, handle);
@@ -201,7 +201,7 @@ TEST(Serialization, WritesFixedBytes) {
 }
 
 TEST(Serialization, ReadsAClassBackUnlessItHasMethods) {
-    CIMInstance* embedded = instance("Inner", {key("K", textValue("k")), property("V", uint32(1))});
+    CIMInstance* embedded = instanceOf("Inner", {key("K", textValue("k")), property("V", uint32(1))});
     CIMClass* cimClass = newCIMClass(
         string("C"), string("root/x"), string("Base"), listOf({setQualifierPropagated(flag("Q", true), 1)}),
         listOf(

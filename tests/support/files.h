@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvor::test {
 
@@ -34,6 +35,12 @@ private:
 /// Empty when the file cannot be read.
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
+
+/// The first file of the message log in a folder, as far as it is ASCII.
+std::string messageLog(const std::filesystem::path& folder = ".");
+
+/// The elements of examples/schema, in the order in which they can be created.
+std::vector<std::string> exampleSchema();
 
 /// The base name by which to load a target made with kelvor_add_test_module.
 inline std::string testModule(std::string_view name) {

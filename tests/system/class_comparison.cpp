@@ -5,7 +5,7 @@
 #include <set>
 
 #include "ozmlib/text.h"
-#include "support/cim_xml.h"
+#include "support/cimxml/cim_xml.h"
 
 namespace kelvor::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "class_comparison.h"
-#include "support/dmtf_data.h"
+#include "support/cimxml/dmtf_data.h"
 #include "support/server/running_server.h"
 
 namespace kelvor::test {

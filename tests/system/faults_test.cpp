@@ -15,7 +15,7 @@
 #include "ozmdb/database.h"
 #include "ozmlib/text.h"
 #include "support/child_process.h"
-#include "support/dmtf_data.h"
+#include "support/cimxml/dmtf_data.h"
 #include "support/server/running_server.h"
 
 namespace kelvor::test {

@@ -7,6 +7,7 @@
 
 #include "long_form.h"
 #include "support/server/running_server.h"
+#include "support/texts.h"
 
 namespace kelvor::test {
 namespace {
@@ -17,13 +18,7 @@ const xml::Parameters kOfProcessor = {{"InstanceName", xml::instanceName("Exampl
 const std::string kGetProcessor = xml::intrinsicCall("GetInstance", kExampleNamespace, kOfProcessor);
 const std::string kHeadStart = xml::join("POST / HTTP/1.1\r\nHost: x\r\n", kOperationHeader);
 
-std::string repeated(std::string_view text, size_t times) {
-    std::string whole;
-    while (times-- > 0) whole += text;
-    return whole;
-}
-
-std::string nested(std::string_view opening, std::string_view closing) {
+std::string nested(const std::string& opening, const std::string& closing) {
     constexpr size_t kDepth = 50'000;
     return repeated(opening, kDepth) + repeated(closing, kDepth);
 }

@@ -1,7 +1,7 @@
 // From the example's SetEnabled to a listener.
 #include <gmock/gmock.h>
 
-#include "support/dmtf_data.h"
+#include "support/cimxml/dmtf_data.h"
 #include "support/server/running_server.h"
 
 namespace kelvor::test {

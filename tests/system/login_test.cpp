@@ -49,8 +49,7 @@ TEST(Login, OnlyTheRightPasswordReachesAnOperation) {
     EXPECT_EQ(send(alice).code(), 0) << "no refused request has deleted the class";
 
     EXPECT_EQ(server.stop(), 0);
-    std::string logged = readFile(server.folder() / "omtrace.log.0") + server.process().output();
-    std::erase(logged, '\0');
+    const std::string logged = messageLog(server.folder().path()) + server.process().output();
     EXPECT_THAT(logged,
                 AllOf(HasSubstr("Example_Cools"), Not(HasSubstr("se:cret")), Not(HasSubstr("YWxpY2U6"))));
 }

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "cimapi/return_code.h"
-#include "support/dmtf_data.h"
+#include "support/cimxml/dmtf_data.h"
 #include "support/server/running_server.h"
 
 namespace kelvor::test {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/cim_xml.h"
+#include "support/cimxml/cim_xml.h"
 #include "support/server/http_connection.h"
 #include "support/server/xml_element.h"
 

@@ -1,10 +1,9 @@
 #include "support/server/running_server.h"
 
 #include <iostream>
-#include <set>
 
 #include "support/child_process.h"
-#include "support/dmtf_data.h"
+#include "support/cimxml/dmtf_data.h"
 
 namespace kelvor::test {
 
@@ -34,9 +33,7 @@ void RunningServer::start(std::string_view settingOverrides, const std::function
 void RunningServer::loadExample() const {
     CimClient example = client();
     example.createNamespace().orThrow();
-    const std::filesystem::directory_iterator files(KELVOR_SOURCE_DIR "/examples/schema");
-    for (const auto& file : std::set<std::filesystem::path>(begin(files), end(files)))
-        example.define(readFile(file)).orThrow();
+    for (const std::string& element : exampleSchema()) example.define(element).orThrow();
 }
 
 void RunningServer::loadDmtfSchema(const std::string& nameSpace,

@@ -7,19 +7,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "OZMcimxml.h"
 #include "cimapi.h"
 #include "kelvor/handle.h"
-#include "support/object_texts.h"
+#include "support/cimxml/codec_answer.h"
+#include "support/model/typed_texts.h"
 
 namespace kelvor::test {
-
-/// The codec's whole answer to a body.
-inline std::string answerOf(const char* body, KelvorHandle* table) {
-    const Owned<PoolString, CIMXML_releaseMessageHandler> record(
-        CIMXML_RequestMessage_Handler(body, nullptr, table));
-    return CIMXML_getResponseFromMessageHandler(record.get());
-}
 
 class EchoManager {
 public:

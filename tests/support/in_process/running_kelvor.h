@@ -53,7 +53,4 @@ private:
     KelvorHandle* handle_ = nullptr;
 };
 
-/// The first file of the message log in the working directory, as far as it is ASCII.
-std::string messageLog();
-
 }  // namespace kelvor::test

@@ -1,9 +1,9 @@
-#include "support/running_kelvor.h"
+#include "support/in_process/running_kelvor.h"
 
 #include <stdexcept>
 
 #include "cimapi.h"
-#include "support/in_process_adapters.h"
+#include "support/in_process/in_process_adapters.h"
 
 namespace kelvor::test {
 namespace {
@@ -15,12 +15,6 @@ std::string inProcessSettings() {
 }
 
 }  // namespace
-
-std::string messageLog() {
-    std::string text = readFile("omtrace.log.0");
-    std::erase(text, '\0');
-    return text;
-}
 
 RunningKelvor::RunningKelvor(const Options& options) {
     if (ozm_ShouldExitNow())

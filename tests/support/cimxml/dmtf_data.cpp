@@ -1,4 +1,4 @@
-#include "support/dmtf_data.h"
+#include "support/cimxml/dmtf_data.h"
 
 #include <libxml/parser.h>
 #include <libxml/valid.h>
