@@ -136,6 +136,9 @@ namespace lifecycle {
 inline void start(size_t minimumBytesBetweenCollections) {
     GC_set_all_interior_pointers(1);
     GC_set_handle_fork(1);
+    // With several markers, threads that refill their free lists queue on the markers' lock as well,
+    // which cost a busy server a third of its requests.
+    GC_set_markers_count(1);
     GC_INIT();
     GC_allow_register_threads();
     GC_set_min_bytes_allocd(minimumBytesBetweenCollections);
