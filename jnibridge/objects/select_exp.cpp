@@ -52,6 +52,7 @@ constinit const CMPISelectCondFT kSelectCondTable{
 };
 
 CMPISelectExp* newCMPISelectExpFromQuery(const char* query) {
+    if (!getJNIEnv()) throw Failure("Unable to get JNI Environement");
     LocalRef text;
     if (attempt([&] { text = newJavaString(query); }) || !text)
         throw Failure("Unable to convert query string");

@@ -11,6 +11,7 @@ namespace {
 /// A Java string never changes, so a clone shares it.
 CMPIString* cloneString(const CMPIString* string) {
     if (!string || !string->hdl) throw Failure("CMPIString.Clone: Passed in CMPIString is not valid.");
+    if (!getJNIEnv()) throw Failure("Unable to get Java ENV for cloneString.");
     return newClone<CMPIString>(newLocalRef(static_cast<jobject>(string->hdl)), &kStringTable,
                                 "Unable to calloc CMPIString");
 }
