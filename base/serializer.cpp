@@ -201,5 +201,7 @@ OZMERROR ozmSerializerParse(OZMSERIALIZER* serializer, OZMSERIALIZERCALLBACK cal
 
 OZMERROR ozmSerializerEnumerate(OZMSERIALIZER* serializer, OZMENUMERATOR** enumerator) {
     if (serializer->header.count == 0) return OZMERROR_NOT_FOUND;
-    return makeEnumerator(FieldCursor{serializer, {}}, enumerator);
+    // No room for the cursor is OZMERROR_FAILURE here; no room for the enumerator stays out of memory.
+    return makeEnumerator(FieldCursor{serializer, {}}, enumerator, kCursorFuncs<FieldCursor>,
+                          OZMERROR_FAILURE);
 }

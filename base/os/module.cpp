@@ -58,11 +58,24 @@ void* openLibrary(const std::string& fileName) {
     return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
 }
 
-OZMERROR load(std::string_view baseName, const char* caller, OZMMODULE** module) {
+/// What each of the two loading entries reports to the host.
+struct LoadMessages {
+    const char16_t* noHandle;
+    const char16_t* notLoaded;
+};
+constexpr LoadMessages kNarrowLoadMessages = {
+    u"ozmmoduleWin32: ozmModuleLoadA() could not allocate module handle [0x%02X]\n",
+    u"ozmmoduleWin32: ozmModuleLoadA() could not load module [%ld][0x%02X]\n",
+};
+constexpr LoadMessages kWideLoadMessages = {
+    u"ozmmoduleWin32: ozmModuleLoadW() could not allocate module handle [0x%02X]\n",
+    u"ozmmoduleWin32: ozmModuleLoadW() could not load module [%ld][0x%02X]\n",
+};
+
+OZMERROR load(std::string_view baseName, const LoadMessages& messages, OZMMODULE** module) {
     OwnedHandle<OZMMODULE> loaded(newHandle<OZMMODULE>());
     if (!loaded) {
-        ozmError(u"ozmmoduleWin32: %S() could not allocate module handle [0x%02X]\n", caller,
-                 OZMERROR_OUT_OF_MEMORY);
+        ozmError(messages.noHandle, OZMERROR_OUT_OF_MEMORY);
         return OZMERROR_OUT_OF_MEMORY;
     }
 
@@ -72,8 +85,7 @@ OZMERROR load(std::string_view baseName, const char* caller, OZMMODULE** module)
         const int systemError = errno;
         const std::string message(viewOf(dlerror()));
         if (isAbsent(fileName, message)) return OZMERROR_NOT_FOUND;
-        ozmError(u"ozmmoduleWin32: %S() could not load module [%ld][0x%02X]\n", caller, systemError,
-                 OZMERROR_OS_ERROR);
+        ozmError(messages.notLoaded, systemError, OZMERROR_OS_ERROR);
         ozmWarning(u"%S\n", message.c_str());  // The loader sets no useful error number.
         return OZMERROR_OS_ERROR;
     }
@@ -92,13 +104,13 @@ OZMERROR transformName(const Char* baseName, Char* buffer, uint32_t size) {
 }  // namespace
 
 OZMERROR ozmModuleLoadA(const char* baseName, uint32_t, OZMMODULE** module) {
-    return guarded([&] { return load(viewOf(baseName), "ozmModuleLoadA", module); });
+    return guarded([&] { return load(viewOf(baseName), kNarrowLoadMessages, module); });
 }
 
 OZMERROR ozmModuleLoadW(const char16_t* baseName, uint32_t, OZMMODULE** module) {
     return guarded([&] {
         const std::optional<std::string> name = toUtf8(viewOf(baseName));
-        return name ? load(*name, "ozmModuleLoadW", module) : OZMERROR_NOT_FOUND;
+        return name ? load(*name, kWideLoadMessages, module) : OZMERROR_NOT_FOUND;
     });
 }
 

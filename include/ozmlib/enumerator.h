@@ -91,12 +91,14 @@ inline constexpr OZMENUMFUNCS kCursorFuncs = {
 };
 
 /// Moves a cursor that stands on its first item into scanned memory and hands it out as an
-/// enumerator. Freeing the enumerator runs the cursor's destructor.
+/// enumerator. Freeing the enumerator runs the cursor's destructor. noRoom is the answer when the
+/// cursor cannot be moved.
 template <typename Cursor>
 OZMERROR makeEnumerator(Cursor cursor, OZMENUMERATOR** enumerator,
-                        const OZMENUMFUNCS& funcs = kCursorFuncs<Cursor>) {
+                        const OZMENUMFUNCS& funcs = kCursorFuncs<Cursor>,
+                        OZMERROR noRoom = OZMERROR_OUT_OF_MEMORY) {
     Owned<Cursor, gc::destroy<Cursor>> state(gc::make<Cursor>(std::move(cursor)));
-    if (!state) return OZMERROR_OUT_OF_MEMORY;
+    if (!state) return noRoom;
     OZM_TRY(ozmEnumeratorCreate(&funcs, state.get(), enumerator));
     static_cast<void>(state.release());
     return OZMERROR_SUCCESS;
