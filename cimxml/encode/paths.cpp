@@ -24,10 +24,17 @@ void cim_keyvalue_toxml(XmlWriter& xml, const CIMValue& value) {
 }
 
 void cim_keybinding_toxml(XmlWriter& xml, const CIMProperty& key) {
-    if (!isWritableKey(key))
+    const bool isReference = typeOf(key.value) == kTypeReference;
+    if (!isWritableKey(key)) {
+        if (!isReference) CIM_LOG(kLogDebug, u"cim_keyvalue_toxml - pcdata_encodeformat failed");
         return CIM_LOG(kLogDebug, u"cim_keybinding_toxml - failed; subelements are null");
+    }
     const Element element(xml, "KEYBINDING", attribute("NAME", key.name));
-    if (!cim_valuereference_toxml(xml, key.value)) cim_keyvalue_toxml(xml, *key.value);
+    if (isReference) {
+        cim_valuereference_toxml(xml, key.value);
+    } else {
+        cim_keyvalue_toxml(xml, *key.value);
+    }
 }
 
 void cim_host_toxml(XmlWriter& xml, std::u16string_view host) {

@@ -33,8 +33,10 @@ std::string realText(Real real) {
 /// A VALUE that holds an instance or a class.
 bool cdata_section_encodeformat(XmlWriter& xml, const CIMValue& value) {
     const bool isClass = value.type == kTypeClass;
-    if (!hasClassName(isClass ? value.data.cimClass->objectPath : value.data.instance->objectPath))
+    if (!hasClassName(isClass ? value.data.cimClass->objectPath : value.data.instance->objectPath)) {
+        CIM_LOG(kLogError, u"cdata_section_encodeformat failed, %s, %d.", __FILE__, __LINE__);
         return false;
+    }
     xml.append("<VALUE>");
     xml.openCdata();
     if (isClass) {
@@ -125,7 +127,8 @@ bool cim_valuerefarray_toxml(XmlWriter& xml, const CIMValue* value) {
 bool cim_valuereference_toxml(XmlWriter& xml, const CIMValue* value) {
     const CIMObjectPath* path = pathOf(value);
     if (!hasClassName(path)) {
-        if (path) CIM_LOG(kLogDebug, u"cim_valuereference_toxml - failed; subelements are null");
+        CIM_LOG(kLogDebug, path ? u"cim_valuereference_toxml - failed; subelements are null"
+                                : u"cim_valuereference_toxml - getCIMValue failed");
         return false;
     }
     const Element element(xml, "VALUE.REFERENCE");

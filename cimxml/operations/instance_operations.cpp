@@ -50,6 +50,8 @@ void KELVORhdle_setInstance(Request& request) {
     CIMInstance* instance = request.require(request.instance(u"ModifiedInstance"),
                                             u" failed - modifiedInstance parameter is null");
     CIMObjectPath* path = placeInstance(request, *instance);
+    if (!request.message.objectPaths)
+        CIM_LOG(kLogDebug, u"get_namedinstance_path: failed - CCIMObjectPathList is null.");
     if (CIMObjectPath* named = getCIMObjectPathAt(request.message.objectPaths.get(), 0))
         std::swap(path->keys, named->keys);
     request.answer(request.kelvor.ozm_SetInstance(
