@@ -71,7 +71,12 @@ CMPIData getKey(const CMPIObjectPath* self, const char* name, CMPIStatus* status
 CMPIData getKeyAt(const CMPIObjectPath* self, CMPICount position, CMPIString** name, CMPIStatus* status) {
     const CIMObjectPath* path = contentOf(self);
     if (!path) return fail(status, CMPI_RC_ERR_INVALID_HANDLE);
-    return markedAsKey(nameAndValue(recordOf(self).state.at(path->keys, position), name, status, "getKeyAt"));
+    // Only a key that was read carries the key state: a failure answers fresh data.
+    CMPIStatus outcome = kOk;
+    const CMPIData data =
+        nameAndValue(recordOf(self).state.at(path->keys, position), name, &outcome, "getKeyAt");
+    if (status) *status = outcome;
+    return outcome.rc == CMPI_RC_OK ? markedAsKey(data) : data;
 }
 
 CMPICount getKeyCount(const CMPIObjectPath* self, CMPIStatus* status) {

@@ -17,8 +17,12 @@ CMPIStatus returnDone(const CMPIResult* self) {
     return isOurs(self) ? kOk : statusOf(CMPI_RC_ERR_INVALID_HANDLE);
 }
 
+/// A result without a list, as a modifying operation lends, has nothing of its own to free.
 CMPIStatus releaseResult(CMPIResult* self) {
-    return contentOf(self) ? release(self) : returnDone(self);
+    if (contentOf(self)) return release(self);
+    if (isOurs(self))
+        CIM_LOG(kLogError, u"CMPI PPA: CMPIResult.release unknown type: %d", getListType(nullptr));
+    return returnDone(self);
 }
 
 CMPIResult* clone(const CMPIResult* self, CMPIStatus* status) {

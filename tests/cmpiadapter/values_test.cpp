@@ -155,5 +155,16 @@ TEST_F(Values, AClassReadsAsABadValue) {
     EXPECT_EQ(show(status), "1 Unable to convert value");
 }
 
+TEST_F(Values, AKeyWithoutANameReadsAsFreshData) {
+    CMPIObjectPath* path = newPath();
+    objectPathAddKey(
+        static_cast<CIMObjectPath*>(path->hdl),
+        newPropertyKey(newCIMString(u""), nullptr, newCIMValue(kTypeString, newCIMString(u"x"))));
+    CMPIString* name = nullptr;
+    EXPECT_EQ(CMGetKeyAt(path, 0, &name, &status).state, CMPI_nullValue);
+    EXPECT_EQ(show(status), "100 Property has an invalid name");
+    EXPECT_EQ(name, nullptr);
+}
+
 }  // namespace
 }  // namespace kelvor::test
