@@ -42,6 +42,7 @@ void PinRing::add(Pin& pin) {
 
 void PinRing::remove(Pin& pin) {
     const std::lock_guard lock(mutex_);
+    if (pin.ring != this) return;  // cleared by the end of its call while another thread waited
     pin.previous->next = pin.next;
     pin.next->previous = pin.previous;
     pin = {};
