@@ -98,13 +98,46 @@ struct KelvorHandle {
     void (*ozm_setRoleName)(const char* name);
 };
 
+// Modules outside the system call the table by position, so every word keeps its place.
+#define KELVOR_CHECK_WORD(word, member) \
+    static_assert(offsetof(KelvorHandle, member) == (word) * sizeof(void*), #member);
+KELVOR_CHECK_WORD(0, unused0)
+KELVOR_CHECK_WORD(1, ozm_CreateNamespace)
+KELVOR_CHECK_WORD(2, ozm_DeleteNamespace)
+KELVOR_CHECK_WORD(3, ozm_EnumNamespace)
+KELVOR_CHECK_WORD(4, ozm_EnumClassNames)
+KELVOR_CHECK_WORD(5, ozm_EnumClasses)
+KELVOR_CHECK_WORD(6, ozm_DeleteQualifierType)
+KELVOR_CHECK_WORD(7, ozm_GetQualifierType)
+KELVOR_CHECK_WORD(8, ozm_SetQualifierType)
+KELVOR_CHECK_WORD(9, ozm_EnumQualTypes)
+KELVOR_CHECK_WORD(10, ozm_CreateClass)
+KELVOR_CHECK_WORD(11, ozm_DeleteClass)
+KELVOR_CHECK_WORD(12, ozm_GetClass)
+KELVOR_CHECK_WORD(13, ozm_SetClass)
+KELVOR_CHECK_WORD(14, ozm_GetProperty)
+KELVOR_CHECK_WORD(15, ozm_SetProperty)
+KELVOR_CHECK_WORD(16, unused16)
+KELVOR_CHECK_WORD(17, ozm_SetInstance)
+KELVOR_CHECK_WORD(18, ozm_CreateInstance)
+KELVOR_CHECK_WORD(19, ozm_DeleteInstance)
+KELVOR_CHECK_WORD(20, ozm_EnumInstances)
+KELVOR_CHECK_WORD(21, ozm_EnumInstanceNames)
+KELVOR_CHECK_WORD(22, ozm_GetInstance)
+KELVOR_CHECK_WORD(23, ozm_ExecQuery)
+KELVOR_CHECK_WORD(24, ozm_InvokeMethod)
+KELVOR_CHECK_WORD(25, ozm_Associators)
+KELVOR_CHECK_WORD(26, ozm_AssociatorNames)
+KELVOR_CHECK_WORD(27, ozm_References)
+KELVOR_CHECK_WORD(28, ozm_ReferenceNames)
+KELVOR_CHECK_WORD(29, ozm_DeliverIndication)
+KELVOR_CHECK_WORD(30, ozm_RemoveIndicationListener)
+KELVOR_CHECK_WORD(31, ozm_IsIndicationServiceRunning)
+KELVOR_CHECK_WORD(32, repository)
+KELVOR_CHECK_WORD(33, security)
+KELVOR_CHECK_WORD(34, ozm_getUserName)
+KELVOR_CHECK_WORD(35, ozm_setUserName)
+KELVOR_CHECK_WORD(36, ozm_getRoleName)
+KELVOR_CHECK_WORD(37, ozm_setRoleName)
+#undef KELVOR_CHECK_WORD
 static_assert(sizeof(KelvorHandle) == 38 * sizeof(void*));
-static_assert(offsetof(KelvorHandle, ozm_CreateNamespace) == 1 * sizeof(void*));
-static_assert(offsetof(KelvorHandle, ozm_DeleteQualifierType) == 6 * sizeof(void*));
-static_assert(offsetof(KelvorHandle, ozm_CreateClass) == 10 * sizeof(void*));
-static_assert(offsetof(KelvorHandle, ozm_SetInstance) == 17 * sizeof(void*));
-static_assert(offsetof(KelvorHandle, ozm_GetInstance) == 22 * sizeof(void*));
-static_assert(offsetof(KelvorHandle, ozm_Associators) == 25 * sizeof(void*));
-static_assert(offsetof(KelvorHandle, ozm_DeliverIndication) == 29 * sizeof(void*));
-static_assert(offsetof(KelvorHandle, repository) == 32 * sizeof(void*));
-static_assert(offsetof(KelvorHandle, ozm_getUserName) == 34 * sizeof(void*));

@@ -42,6 +42,7 @@ struct ProtocolRecord {
     Table table;
     OZMMODULE* module;
 };
+static_assert(sizeof(ProtocolRecord<CPAFT>) == 10 * sizeof(void*));
 
 enum ProtocolKind : int {
     AF_CLIENT_PROTOCOL = 2,    ///< ProtocolRecord<CPAFT>

@@ -9,6 +9,8 @@
 namespace kelvor::objmgr {
 namespace {
 
+static_assert(sizeof(ProtocolRecord<PPAFT>) == 9 * sizeof(void*));
+
 /// On success the framework has the library.
 template <typename Table>
 bool registerProtocol(const char16_t* name, ProtocolKind kind, const Table& table, PlugIn& library) {
