@@ -120,8 +120,9 @@ OZMERROR checkCatalogueIsUnlocked() {
 
     ChainState& catalogue = storage.catalogue->state;
     if (!catalogue.directory.isBuilt()) OZM_TRY(buildDirectory(catalogue));
+    // An insertion takes write locks, which only a read lock refuses.
     const bool isHeld = std::ranges::any_of(tracker.entries(), [&](const OZMPAGETRACKER::Entry& entry) {
-        return entry.count > 0 && catalogue.directory.contains(entry.page);
+        return entry.type == OZMPAGELOCK_READ && entry.count > 0 && catalogue.directory.contains(entry.page);
     });
     return isHeld ? OZMERROR_OBJECT_IN_USE : OZMERROR_SUCCESS;
 }
