@@ -97,6 +97,7 @@ OZM_API OZMERROR ozmdbDefaultIndexUpdate(const OZMDBIndexRecord* from, const OZM
 
 // ---- Tables
 
+/// An identified table is refused with OZMERROR_OBJECT_IN_USE while an enumerator of the tables is open.
 OZM_API OZMERROR ozmdbTableCreate(OZMDBHandle* database, const OZMDBTableInfo* info);
 OZM_API OZMERROR ozmdbTableExists(const char16_t* name, uint32_t* exists);
 /// Copies the callbacks.
@@ -107,7 +108,7 @@ OZM_API OZMERROR ozmdbTableClose(OZMDBTable* table);
 /// The record size with which the table was created. It comes from the file: compare it with the size
 /// of the buffers before the first read.
 OZM_API OZMERROR ozmdbTableGetRecordSize(OZMDBTable* table, uint32_t* recordSize);
-/// An OZMDBTableInfo for each table, by name.
+/// An OZMDBTableInfo for each table, by name. It locks the catalogue against some new tables.
 OZM_API OZMERROR ozmdbTableEnumerate(OZMDBHandle* database, OZMENUMERATOR** enumerator);
 
 // ---- Records. The sizes are not looked at, and an `id` may be NULL. What is not there is

@@ -1,5 +1,6 @@
 #include "chains/catalogue.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "chains/chain.h"
@@ -108,6 +109,22 @@ OZMERROR checkRecordIsUnlocked(const ChainState& chain) {
     uint16_t slot = OZMDB_NO_SLOT;
     OZM_TRY(findRecord(chain.record, page, slot));
     return page.lock(OZMPAGELOCK_WRITE);
+}
+
+OZMERROR checkCatalogueIsUnlocked() {
+    // The record's page, a page that a split adds, and the page of the catalogue's own record.
+    constexpr size_t kLocksOfAnInsertion = 3;
+    if (!storage.catalogue) return OZMERROR_NOT_INITIALIZED;
+    OZMPAGETRACKER& tracker = storage.pages->tracker();
+    if (tracker.freeEntries() < kLocksOfAnInsertion) return OZMERROR_OBJECT_FULL;
+
+    ChainState& catalogue = storage.catalogue->state;
+    if (!catalogue.directory.isBuilt()) OZM_TRY(buildDirectory(catalogue));
+    // An insertion takes write locks, which only a read lock refuses.
+    const bool isHeld = std::ranges::any_of(tracker.entries(), [&](const OZMPAGETRACKER::Entry& entry) {
+        return entry.type == OZMPAGELOCK_READ && entry.count > 0 && catalogue.directory.contains(entry.page);
+    });
+    return isHeld ? OZMERROR_OBJECT_IN_USE : OZMERROR_SUCCESS;
 }
 
 OZMERROR replaceNamedPage(ChainState& chain, uint32_t oldPage, uint32_t newPage) {

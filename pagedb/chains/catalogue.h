@@ -17,6 +17,8 @@ OZMERROR findChain(int32_t type, const char16_t* name, ChainState*& chain);
 
 /// Fails now where a change of the chain's record would be refused for a lock.
 OZMERROR checkRecordIsUnlocked(const ChainState& chain);
+/// Fails now where a new record of the catalogue could be refused for a lock, wherever it would go.
+OZMERROR checkCatalogueIsUnlocked();
 
 /// Replaces a page where the chain's record names it.
 OZMERROR replaceNamedPage(ChainState& chain, uint32_t oldPage, uint32_t newPage);

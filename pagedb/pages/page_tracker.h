@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
 
     /// NULL when the page has no entry.
     Entry* find(uint32_t page);
+    std::span<const Entry> entries() const { return entries_; }
     size_t freeEntries() const { return capacity_ - entries_.size(); }
 
 private:

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 
+#include "chains/catalogue.h"
 #include "chains/chain.h"
 #include "ozmlib/memory.h"
 #include "ozmlib/text.h"
@@ -36,6 +38,19 @@ std::u16string_view boundedName(const char16_t* name) {
     return {name, static_cast<size_t>(std::find(name, name + kMaxNameLength, u'\0') - name)};
 }
 
+/// Once the table's chain exists, a failure to create its index gives the database up. So what could
+/// refuse that creation is asked while nothing has changed.
+OZMERROR checkCanCreateIndex(const std::u16string& name) {
+    const std::pair<int32_t, std::u16string> chains[] = {{OZMDB_CHAIN_TABLE, name},
+                                                         {OZMDB_CHAIN_INDEX, indexNameFor(name)}};
+    for (const auto& [type, chainName] : chains) {
+        OZMDBRootRecord record;
+        const OZMERROR found = ozmdbGetRootObject(type, chainName.c_str(), &record);
+        if (found != OZMERROR_NOT_FOUND) return found == OZMERROR_SUCCESS ? OZMERROR_ALREADY_EXISTS : found;
+    }
+    return checkCatalogueIsUnlocked();
+}
+
 /// Presents the catalogue's records of tables as OZMDBTableInfo.
 struct TableCursor {
     OwnedEnumerator records;
@@ -61,6 +76,7 @@ OZMERROR ozmdbTableCreate(OZMDBHandle* database, const OZMDBTableInfo* info) {
         const std::u16string name(boundedName(info->name));
         const bool indexed = (info->flags & OZMDB_TABLE_IDENTIFIED) != 0;
         if (indexed && indexNameFor(name).size() > kMaxNameLength) return OZMERROR_INVALID_PARAMETER;
+        if (indexed) OZM_TRY(checkCanCreateIndex(name));
 
         uint32_t flags = info->flags;
         if (flags & OZMDB_TABLE_BLOCKS) flags &= ~OZMDB_TABLE_IDENTIFIED;

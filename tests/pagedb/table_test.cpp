@@ -121,6 +121,27 @@ TEST_F(Table, ALockedCatalogueRefusesAChangeBeforeAnythingHasMoved) {
     EXPECT_EQ(pageErrors(), 0U);
 }
 
+TEST_F(Table, ALockedCatalogueRefusesAnIdentifiedTableWhoseIndexCouldNotFollow) {
+    ASSERT_OK(open());
+    for (uint32_t i = 10; i < 40; ++i) ASSERT_OK(create(widen("N" + std::to_string(i)), 24, 0));
+    // The enumerator ends on the last page of the catalogue, where the record of an index would go,
+    // while the record of the table "A" would go to another page.
+    OwnedEnumerator tables;
+    ASSERT_OK(ozmdbTableEnumerate(nullptr, out(tables)));
+    while (ozmEnumeratorMoveNext(tables.get()) == OZMERROR_SUCCESS) {
+    }
+    EXPECT_EQ(create(u"A", 24), OZMERROR_OBJECT_IN_USE);
+    EXPECT_EQ(create(u"N10", 24), OZMERROR_ALREADY_EXISTS);
+    tables.reset();
+
+    EXPECT_OK(create(u"A", 24));
+    insertAll(openTable(u"A"), {1});
+    ASSERT_OK(close());
+    EXPECT_EQ(pageErrors(), 0U);
+    ASSERT_OK(open());
+    EXPECT_THAT(keysIn(openTable(u"A")), ElementsAre(1));
+}
+
 TEST_F(Table, AnEnumeratorKeepsItsPlaceThroughDeletesAndSplits) {
     OZMDBTable* table = openWithTable();
     std::vector<uint32_t> expected;
