@@ -88,7 +88,9 @@ void encodeInstances(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(encodeInstances)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Long enough that both sizes meet as many collections as their share of the allocations: in a few
+// iterations of the larger one, a single collection of the whole live heap decides the figure.
+BENCHMARK(encodeInstances)->Arg(1000)->Arg(100000)->MinTime(3)->Unit(benchmark::kMillisecond);
 const Ratio kEncoding("encoding each of 100,000 instances against each of 1,000", "encodeInstances/100000",
                       "encodeInstances/1000", atMost(1.5));
 
