@@ -18,22 +18,28 @@ MIFactory<MI> findFactory(OZMMODULE* module, const char* providerName) {
     }
 }
 
+/// False when the library has no factory of this kind.
 template <typename MI>
-void createMI(CMPIProvider& provider, MI*& mi, MIKind kind, const char* name) {
+bool createMI(CMPIProvider& provider, MI*& mi, MIKind kind, const char* name) {
     const MIFactory<MI> factory = findFactory<MI>(provider.module, name);
-    if (!factory.function) return;
+    if (!factory.function) return false;
 
     const auto complain = [&](const char16_t* format) {
         if (kind != MIKind::Association) CIM_LOG(kLogError, format, MITraits<MI>::kName, name);
     };
     CMPIStatus status = kOk;
     MI* created = factory(theBroker(), provider.factoryContext, name, &status);
-    if (status.rc != CMPI_RC_OK) return complain(u"CMPI PPA: %s provider '%s' init failed");
-
+    if (status.rc != CMPI_RC_OK) {
+        complain(u"CMPI PPA: %s provider '%s' init failed");
+        return true;
+    }
     mi = created;
-    if (!isValidMI(mi, [](const char* text) { CIM_LOG(kLogError, u"%s", text); }))
-        return complain(u"CMPI PPA: %s Provider '%s'returned invalid MIFT");
+    if (!isValidMI(mi, [](const char* text) { CIM_LOG(kLogError, u"%s", text); })) {
+        complain(u"CMPI PPA: %s Provider '%s'returned invalid MIFT");
+        return true;
+    }
     provider.kinds |= static_cast<uint32_t>(kind);
+    return true;
 }
 
 template <typename MI>
@@ -61,11 +67,15 @@ CMPIProvider* createCMPIProvider(OZMMODULE* module, const CIMString* providerNam
     const char* name = createCharFromCIMString(providerName);
     if (!provider->factoryContext || !keepInScope(name)) return nullptr;
 
-    createMI(*provider, provider->instanceMI, MIKind::Instance, name);
-    createMI(*provider, provider->associationMI, MIKind::Association, name);
-    createMI(*provider, provider->methodMI, MIKind::Method, name);
-    createMI(*provider, provider->indicationMI, MIKind::Indication, name);
+    bool hasFactory = createMI(*provider, provider->instanceMI, MIKind::Instance, name);
+    hasFactory |= createMI(*provider, provider->associationMI, MIKind::Association, name);
+    hasFactory |= createMI(*provider, provider->methodMI, MIKind::Method, name);
+    hasFactory |= createMI(*provider, provider->indicationMI, MIKind::Indication, name);
     if (provider->kinds != 0) return provider;
+    // The usual cause is a stub whose second argument is not the library's name.
+    if (!hasFactory)
+        CIM_LOG(kLogError, u"CMPI PPA: library '%s' exports no factory, such as %s_Create_InstanceMI", name,
+                name);
     cleanUpMIs(*provider);
     return nullptr;
 }

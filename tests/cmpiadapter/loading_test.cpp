@@ -1,4 +1,5 @@
 #include "adapter_test.h"
+#include "support/files.h"
 
 namespace kelvor::test {
 namespace {
@@ -90,6 +91,30 @@ TEST_F(Loading, ALibraryWithoutAValidMIIsRefusedAndCanBeTriedAgain) {
 
     onFactory = nullptr;
     EXPECT_EQ(kindsOf(load()), "AMN");
+}
+
+// A library that loads but exports no factory of its name is the usual mistake of a provider's author,
+// and the log must say which name was looked for; one whose factories fail has said why already.
+TEST_F(Loading, ALibraryWithoutAFactoryOfItsNameIsRefusedWithTheNameLookedFor) {
+    onFactory = [](const std::string&, void*& mi, CMPIStatus*) { mi = nullptr; };
+    const struct {
+        const char16_t* name;
+        bool saysNoFactory;
+    } cases[] = {{u"MisnamedProvider", true}, {u"TestProvider", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(narrow(c.name));
+        const WorkingDir folder;
+        cimSetErrorLevel(kLogError);
+        ASSERT_EQ(cimSetOutputFile("omtrace.log", 0, 2), 0);
+        EXPECT_EQ(kindsOf(load(c.name)), "refused");
+        cimSetErrorLevel(kLogOff);
+        const std::string log = messageLog();
+        EXPECT_EQ(log.find("'" + narrow(c.name) + "' exports no factory") != std::string::npos,
+                  c.saysNoFactory)
+            << log;
+        EXPECT_EQ(log.find(narrow(c.name) + "_Create_InstanceMI") != std::string::npos, c.saysNoFactory)
+            << log;
+    }
 }
 
 TEST_F(Loading, AFactoryThatAsksForItsOwnProviderIsRefused) {

@@ -1,13 +1,43 @@
 // kelvord and scripts/run as an operator meets them.
 #include <gmock/gmock.h>
 
+#include <regex>
+#include <sstream>
+
 #include "support/server/running_server.h"
 
 namespace kelvor::test {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::MatchesRegex;
+using testing::Not;
+
+struct Block {
+    std::string language;
+    std::string text;
+};
+
+/// The fenced blocks of one section of a document.
+std::vector<Block> blocksOf(const std::string& document, std::string_view section) {
+    std::vector<Block> blocks;
+    std::optional<Block> open;
+    bool inSection = false;
+    std::istringstream lines(document);
+    for (std::string line; std::getline(lines, line);) {
+        if (open && line == "```") {
+            blocks.push_back(*std::exchange(open, std::nullopt));
+        } else if (open) {
+            open->text += line + '\n';
+        } else if (line.starts_with("## ")) {
+            inSection = line.substr(3) == section;
+        } else if (inSection && line.starts_with("```")) {
+            open = Block{line.substr(3), ""};
+        }
+    }
+    return blocks;
+}
 
 TEST(Host, StartsQuietlyAndKeepsItsDataOverEitherStopSignal) {
     RunningServer server;
@@ -85,6 +115,43 @@ TEST(Readme, ItsRequestsWorkAsTheyAreWritten) {
     EXPECT_THAT(shell.output(),
                 AllOf(HasSubstr("SetEnabled: 0"), HasSubstr("\"ExecQuery\""), Not(HasSubstr("<ERROR"))));
     EXPECT_EQ(server.client("root/cimv2").call("EnumerateClassNames").code(), 0);
+}
+
+// Word for word, but for the folder of the tree and the port: the guide's blocks are the provider, its
+// build, the server's start and the requests.
+TEST(ProviderGuide, ItsFirstFiveMinutesWorkInAnInstalledTree) {
+    if (!std::string_view(KELVOR_BINARY_DIR).ends_with("/build/release"))
+        GTEST_SKIP() << "the guide installs the release build";
+    const TempDir work;
+    const std::string tree = (work / "kelvor").string();
+    Process install({"cmake", "--install", KELVOR_BINARY_DIR, "--prefix", tree}, work.path());
+    ASSERT_EQ(install.wait(), 0) << install.output();
+    const std::string settings = tree + "/share/kelvor/kelvor.ini";
+    const std::regex defaultPort("\nPort = 5988\n");
+    ASSERT_TRUE(std::regex_search(readFile(settings), defaultPort));
+    writeFile(settings, std::regex_replace(readFile(settings), defaultPort, "\nPort = 0\n"));
+
+    const std::vector<Block> blocks =
+        blocksOf(readFile(KELVOR_SOURCE_DIR "/docs/writing-a-provider.md"), "Five minutes");
+    ASSERT_EQ(blocks.size(), 4U);
+    ASSERT_EQ(blocks[0].language, "c");
+    writeFile(work / "uptime.c", blocks[0].text);
+    const std::string atTree = "kelvor=" + tree + "\n";
+    const std::string build = std::regex_replace(blocks[1].text, std::regex("^kelvor=/opt/kelvor\n"), atTree);
+    ASSERT_NE(build, blocks[1].text);
+
+    Process server({"bash", "-ec", build + blocks[2].text + "trap 'kill %1; wait %1; exit $?' TERM\nwait\n"},
+                   work.path());
+    const std::optional<std::string> port = server.waitForLine("listening on http://127.0.0.1:");
+    ASSERT_TRUE(port) << server.output();
+    Process requests(
+        {"bash", "-c", atTree + std::regex_replace(blocks[3].text, std::regex(":5988/"), ":" + *port + "/")},
+        work.path());
+    EXPECT_EQ(requests.wait(), 0);
+    EXPECT_THAT(requests.output(),
+                AllOf(HasSubstr(":" + *port + "/root/uptime:My_Uptime.Name=\"here\" Name=\"here\",Seconds="),
+                      Not(HasSubstr("ERROR")), Not(HasSubstr("curl:"))));
+    EXPECT_EQ(server.endWith(SIGTERM), 0) << server.output();
 }
 
 }  // namespace
