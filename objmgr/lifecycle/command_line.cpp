@@ -12,7 +12,7 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv) {
     if (argc == 4 && viewOf(argv[2]) == "build") {
         if (const auto port = parsePort(viewOf(argv[3]))) return CommandLine{argv[1], port};
     }
-    std::fprintf(stderr, "Usage:  %s  SETTINGS [build PORT]\n", argc > 0 ? argv[0] : "kelvor");
+    std::fprintf(stderr, "Usage:  %s  <inifile name>\n", argc > 0 ? argv[0] : "kelvor");
     return std::nullopt;
 }
 

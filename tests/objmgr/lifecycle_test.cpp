@@ -190,7 +190,7 @@ TEST(Lifecycle, ABadCommandLineOrSettingsFileStartsNothing) {
     for (const auto& arguments : commandLines) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(OneRun().start(arguments), KELVOR_BAD_COMMAND_LINE);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Usage:  program  SETTINGS [build PORT]\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Usage:  program  <inifile name>\n");
     }
     HostOutput output;
     EXPECT_EQ(OneRun().start({"absent.ini"}), KELVOR_REPOSITORY_FAILED);
