@@ -100,7 +100,7 @@ template <typename MI>
 bool isValidMI(const MI* mi, auto&& log) {
     if (!mi || !mi->ft) return false;
     if (mi->ft->ftVersion >= CMPIVersion100) return mi->ft->cleanup && MITraits<MI>::hasOperations(*mi->ft);
-    log("Provider does not support version 1.00 or better of CMPI");
+    log("Provider does not support version 1.00 or better of the CMPI Specification");
     return false;
 }
 
