@@ -174,6 +174,8 @@ CMPIObjectPath* createInstance(const CMPIBroker* broker, const CMPIContext*, con
     UpCall call(broker, path);
     const auto created =
         call.fetch<CIMObjectPath>(status, &KelvorHandle::ozm_CreateInstance, call.content(instance));
+    // The provider of the class gets the instance itself, and may have set properties on it.
+    if (isOurs(instance)) recordOf(instance).state.forget();
     return created ? made(wrap<CMPIObjectPath>(*created), status) : nullptr;
 }
 

@@ -151,6 +151,29 @@ TEST_F(UpCalls, WhatTheHandlerDoesToThePathStaysWithTheRequest) {
     EXPECT_EQ(show(path), "/n:Thing");
 }
 
+// The provider that serves the class may fill in what the instance lacks, as CMSetProperty does.
+TEST_F(UpCalls, ACreatedInstanceThatWasAlreadyReadShowsWhatItsProviderFilledIn) {
+    kelvor.ozm_CreateInstance = [](CIMObjectPath* given, CIMInstance* instance, CIMObjectPath** created) {
+        for (const char16_t* name : {u"Id", u"Size"}) {
+            CIMValue* value = newCIMValue(kTypeString, newCIMString(u"filled"));
+            instanceAddProperty(instance,
+                                newProperty(newCIMString(name), nullptr, value, kTypeString, nullptr, 0));
+        }
+        *created = copyObjectPath(given);
+        return success();
+    };
+    CMPIInstance* instance = newThing();
+    CMSetProperty(instance, "Id", "asked", CMPI_chars);
+    EXPECT_EQ(CMGetPropertyCount(instance, nullptr), 1U);
+    EXPECT_TRUE(CBCreateInstance(broker, context, path, instance, &status)) << show(status);
+    std::string read;
+    for (CMPICount i = 0; i < CMGetPropertyCount(instance, nullptr); ++i) {
+        CMPIString* name = nullptr;
+        read += show(name) + "=" + show(CMGetPropertyAt(instance, i, &name, nullptr).value.string) + ";";
+    }
+    EXPECT_EQ(read, "Id=filled;Size=filled;");
+}
+
 TEST_F(UpCalls, AMethodAddsToArgumentsThatWereAlreadyRead) {
     kelvor.ozm_InvokeMethod = [](CIMObjectPath*, CIMString* method, CIMList*, CIMList* out, CIMValue**) {
         return appendToCIMPropertyList(
