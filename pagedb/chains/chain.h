@@ -71,6 +71,9 @@ OZMERROR overwriteItem(const OZMDBChain& chain, const ChainPage& page, const voi
 /// Removes an item, and with its last item the page. The index update is told.
 OZMERROR eraseItem(const OZMDBChain& chain, const ChainPage& page, uint16_t slot);
 
+/// The largest identifier that an index holds, or OZMDB_NO_ID when it is empty.
+OZMERROR largestIndexedId(const OZMDBIndex& index, OZMDBID& id);
+
 /// ozmdbDeleteChainPartialKey that hands the identifier of each deleted item to a function, if there
 /// is one.
 OZMERROR eraseMatches(OZMDBChain* chain, const void* key, OZMDBCOMPAREFUNC compare,

@@ -25,6 +25,9 @@ struct ChainState {
     uint32_t lastBlockPage = OZMDB_NO_PAGE;
     std::set<uint32_t> blockPagesWithRoom;
 
+    /// Whether the next identifier is known to follow every one in the chain's index.
+    bool idsAreCounted = false;
+
     bool holdsBlocks() const { return (record.flags & OZMDB_TABLE_BLOCKS) != 0; }
     bool isIdentified() const { return (record.flags & OZMDB_TABLE_IDENTIFIED) != 0; }
     bool isCatalogue() const { return record.type == OZMDB_CHAIN_ROOT; }

@@ -1,5 +1,5 @@
 // The chain that maps a table's identifiers to the places of their records.
-#include "ozmdb/chains.h"
+#include "chains/page_tree.h"
 #include "ozmlib/memory.h"
 
 using namespace kelvor;
@@ -12,6 +12,20 @@ int ozmdbIndexCompare(const void* a, const void* b) {
     return db::compareIds(static_cast<const OZMDBIndexRecord*>(a)->id,
                           static_cast<const OZMDBIndexRecord*>(b)->id);
 }
+
+namespace kelvor::db {
+
+OZMERROR largestIndexedId(const OZMDBIndex& index, OZMDBID& id) {
+    ChainState& chain = index.chain->state;
+    if (!chain.directory.isBuilt()) OZM_TRY(buildDirectory(chain));
+    ChainPage last;
+    OZM_TRY(last.load(chain, chain.directory.lastPageWhere([](const void*) { return true; })));
+    const ItemTree entries = last.items();
+    id = entries.isEmpty() ? OZMDB_NO_ID : idOf(entries.item(entries.largest()));
+    return OZMERROR_SUCCESS;
+}
+
+}  // namespace kelvor::db
 
 OZMERROR ozmdbindexCreate(OZMDBHandle*, const char16_t* name) {
     return ozmdbCreateChain(OZMDB_CHAIN_INDEX, name, sizeof(OZMDBIndexRecord), OZMDB_TABLE_SYSTEM);

@@ -51,6 +51,24 @@ OZMERROR checkCanCreateIndex(const std::u16string& name) {
     return checkCatalogueIsUnlocked();
 }
 
+/// A file that a crash left is opened as it is when it has no usable backup, and records and index
+/// entries may have reached its disk without the catalogue record that counts them. So before its
+/// first insertion a table makes sure that its next identifier follows every one in its index.
+OZMERROR countIndexedIds(const OZMDBTable& table) {
+    ChainState& chain = table.chain->state;
+    if (chain.idsAreCounted) return OZMERROR_SUCCESS;
+    OZMDBID largest = OZMDB_NO_ID;
+    OZM_TRY(largestIndexedId(*table.index, largest));
+    if (compareIds(largest, OZMDB_NO_ID) != 0 && compareIds(largest, chain.record.nextId) >= 0) {
+        OZMDBRootRecord record = chain.record;
+        ozmdbIDCopy(&record.nextId, &largest);
+        ozmdbIDIncrement(&record.nextId);
+        OZM_TRY(ozmdbUpdateRootObject(&record));
+    }
+    chain.idsAreCounted = true;
+    return OZMERROR_SUCCESS;
+}
+
 /// Presents the catalogue's records of tables as OZMDBTableInfo.
 struct TableCursor {
     OwnedEnumerator records;
@@ -160,6 +178,7 @@ const char16_t* ozmdbGetErrorString(uint32_t code) {
 // ---- Records
 
 OZMERROR ozmdbTableInsertRecord(OZMDBTable* table, void* record, uint32_t, OZMDBID* id) {
+    if (table->index) OZM_TRY(guarded([&] { return countIndexedIds(*table); }));
     OZMDBIndexRecord location = OZMDB_NO_LOCATION;
     OZM_TRY(ozmdbInsertChainRecord(table->chain.get(), record, &location));
     if (table->index)

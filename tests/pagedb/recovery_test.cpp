@@ -226,6 +226,30 @@ TEST_F(Recovery, ADirtyFileIsOpenedOnlyWhenThereIsNoUsableBackup) {
     EXPECT_THAT(reports, HasSubstr("could not restore backup database"));
 }
 
+TEST_F(Recovery, ADirtyFileOpenedAsItIsHandsOutNoIdentifierTwice) {
+    // The records and their index entries reach the disk, the catalogue that counts them does not.
+    ASSERT_EQ(test::inChildProcess([&] {
+                  ASSERT_OK(open(kLargeCache));
+                  ASSERT_OK(create(u"T", 168));
+                  OZMDBTable* table = openTable(u"T");
+                  insertAll(table, {1, 2});
+                  ASSERT_OK(ozmdbBackupDatabaseWhileRunning(nullptr));
+                  insertAll(table, {3, 4});
+                  for (PageImage& page : storage.pages->cache().slots()) {
+                      if (page.header.number != storage.pages->startPage()) {
+                          ASSERT_OK(storage.pages->flush({&page, 1}));
+                      }
+                  }
+              }),
+              0);
+    std::filesystem::remove("db.backup");
+
+    ASSERT_OK(open());
+    insertAll(openTable(u"T"), {5, 6});
+    EXPECT_OK(close());
+    EXPECT_THAT(survivors(), ElementsAre(1, 2, 3, 4, 5, 6));
+}
+
 TEST_F(Recovery, AForeignFileIsRefusedAndALostCatalogueIsNotPaperedOver) {
     insertAll(openWithTable(), {1});
     ASSERT_OK(close());
