@@ -27,6 +27,18 @@ const char** narrowNames(const CIMList* names) {
     return array;
 }
 
+/// Copying makes an array without elements null, but an empty argument is not an absent one.
+CIMList* copyOfArguments(const CIMList* arguments) {
+    CIMList* copy = copyCIMPropertyList(arguments);
+    if (!copy) return nullptr;
+    auto copied = elements<CIMProperty>(copy).begin();
+    for (const CIMProperty* argument : elements<CIMProperty>(arguments)) {
+        CIMValue* value = (*copied++)->value;
+        if (value && argument->value && isCIMValueArray(value)) value->isNull = argument->value->isNull;
+    }
+    return copy;
+}
+
 }  // namespace
 
 const char* narrowInScope(const CIMString* text) {
@@ -95,7 +107,7 @@ CMPIInstance* ProviderCall::instance(CIMInstance* content) {
 }
 
 CMPIArgs* ProviderCall::copiedArguments(const CIMList* properties) {
-    return lentArguments(properties ? copyCIMPropertyList(properties) : newCIMPropertyList());
+    return lentArguments(properties ? copyOfArguments(properties) : newCIMPropertyList());
 }
 
 CMPIArgs* ProviderCall::lentArguments(CIMList* properties) {

@@ -163,6 +163,29 @@ TEST_F(Operations, ReleasingWhatWasLentHarmsNobody) {
     EXPECT_EQ(CMReturnData(kept, "late", CMPI_chars).rc, CMPI_RC_ERR_INVALID_HANDLE);
 }
 
+TEST_F(Operations, AnEmptyArrayArgumentStaysApartFromAnUnsetOne) {
+    std::vector<std::string> received;
+    serve = [&](const ProbeCall& request) {
+        for (const char* name : {"Empty", "Unset"}) {
+            const CMPIData data = CMGetArg(request.in, name, nullptr);
+            received.push_back(
+                CMIsNullValue(data) ? "null" : std::to_string(CMGetArrayCount(data.value.array, nullptr)));
+        }
+        return CMReturnDone(request.result);
+    };
+    CIMList* in = newCIMPropertyList();
+    for (const auto& [name, value] :
+         {std::pair{u"Empty", newCIMValue(arrayOf(kTypeUint32), newCIMValueList())},
+          {u"Unset", newCIMValueNULL(arrayOf(kTypeUint32))}}) {
+        ASSERT_EQ(show(append(in, own(newProperty(text(name), nullptr, value, value->type, nullptr, 0)))),
+                  "0");
+    }
+    CIMValue* value = nullptr;
+    EXPECT_EQ(show(ops.invokeMethod(provider, testPath(), text(u"Run"), in, newCIMPropertyList(), &value)),
+              "0");
+    EXPECT_THAT(received, ElementsAre("0", "null"));
+}
+
 TEST_F(Operations, IndicationsAreSwitchedOnByTheFirstFilterAndOffByTheLast) {
     CIMSelectExp* filter = newCIMSelectExp(text(u"CQL"), text(u"Q"), kDefaultSelectExpOptions);
     CIMObjectPath* alert = testPath(u"Alert");
