@@ -1,5 +1,7 @@
 #include "provider_call.h"
 
+#include "objects/conversion.h"
+
 namespace kelvor::cmpi {
 namespace {
 
@@ -27,15 +29,9 @@ const char** narrowNames(const CIMList* names) {
     return array;
 }
 
-/// Copying makes an array without elements null, but an empty argument is not an absent one.
 CIMList* copyOfArguments(const CIMList* arguments) {
     CIMList* copy = copyCIMPropertyList(arguments);
-    if (!copy) return nullptr;
-    auto copied = elements<CIMProperty>(copy).begin();
-    for (const CIMProperty* argument : elements<CIMProperty>(arguments)) {
-        CIMValue* value = (*copied++)->value;
-        if (value && argument->value && isCIMValueArray(value)) value->isNull = argument->value->isNull;
-    }
+    if (copy) keepEmptyArrays(arguments, copy);
     return copy;
 }
 

@@ -31,4 +31,8 @@ inline bool isBad(const CMPIData& data) {
 OwnedValue toValue(const CMPIValue* value, CMPIType type, CIMType nullType = kTypeString,
                    Chars chars = Chars::BecomeString);
 
+/// Copying makes an array without elements null, but an empty value is not an absent one. Gives the
+/// copies of a list of properties the null flags of their originals.
+void keepEmptyArrays(const CIMList* originals, CIMList* copies);
+
 }  // namespace kelvor::cmpi

@@ -186,6 +186,25 @@ TEST_F(Operations, AnEmptyArrayArgumentStaysApartFromAnUnsetOne) {
     EXPECT_THAT(received, ElementsAre("0", "null"));
 }
 
+TEST_F(Operations, AReturnedInstanceKeepsItsEmptyArrays) {
+    serve = [&](const ProbeCall& request) {
+        CMPIInstance* instance = newThing("a");
+        CMPIArray* empty = CMNewArray(broker, 0, CMPI_uint32, nullptr);
+        CMSetProperty(instance, "Empty", &empty, CMPI_uint32A);
+        CMSetProperty(instance, "Unset", nullptr, CMPI_uint32A);
+        return CMReturnInstance(request.result, instance);
+    };
+    CIMInstance* instance = nullptr;
+    ASSERT_EQ(show(ops.getInstance(provider, testPath(), 0, 0, 0, nullptr, nullptr, &instance)), "0");
+    ASSERT_TRUE(instance);
+    std::vector<std::string> received;
+    for (const char16_t* name : {u"Empty", u"Unset"}) {
+        const CIMValue* value = findByName<CIMProperty>(instance->properties, name)->value;
+        received.push_back(value->isNull ? "null" : std::to_string(getLength(value->data.array)));
+    }
+    EXPECT_THAT(received, ElementsAre("0", "null"));
+}
+
 TEST_F(Operations, IndicationsAreSwitchedOnByTheFirstFilterAndOffByTheLast) {
     CIMSelectExp* filter = newCIMSelectExp(text(u"CQL"), text(u"Q"), kDefaultSelectExpOptions);
     CIMObjectPath* alert = testPath(u"Alert");
