@@ -46,7 +46,7 @@ bool convert(const CIMValue& from, CMPIValue& to) {
         case kTypeString: return store(to.string, wrap<CMPIString>(copyText(data.string)));
         case kTypeDateTime: return store(to.dateTime, dateTimeOf(data.dateTime));
         case kTypeReference: return store(to.ref, wrap<CMPIObjectPath>(copyObjectPath(data.reference)));
-        case kTypeObject: return store(to.inst, wrap<CMPIInstance>(copyCIMInstance(data.instance)));
+        case kTypeObject: return store(to.inst, wrap<CMPIInstance>(copyInstance(data.instance)));
         case kTypeNarrowText: return store(to.chars, charsOf(data.narrowText));
         case kTypeClass:
             CIM_LOG(kLogError, u"CMPI: cimValueSimpleToCMPIValue: CLASS datatype not supported");
@@ -117,7 +117,7 @@ OwnedValue scalarValue(const CMPIValue* value, CMPIType type, CIMType cimType) {
             return valueOver(cimType, real_dupChar(bytes));
         case CMPI_string: return embeddedValue(cimType, value->string, copyText, "string");
         case CMPI_ref: return embeddedValue(cimType, value->ref, copyObjectPath, "reference");
-        case CMPI_instance: return embeddedValue(cimType, value->inst, copyCIMInstance, "instance");
+        case CMPI_instance: return embeddedValue(cimType, value->inst, copyInstance, "instance");
         case CMPI_dateTime:
             return embeddedValue(cimType, value->dateTime, getStringFromDateTime, "date time");
         default: return valueOver(cimType, bytes);
@@ -179,6 +179,12 @@ void keepEmptyArrays(const CIMList* originals, CIMList* copies) {
         CIMValue* value = (*copy++)->value;
         if (value && original->value && isCIMValueArray(value)) value->isNull = original->value->isNull;
     }
+}
+
+CIMInstance* copyInstance(const CIMInstance* instance) {
+    CIMInstance* copy = instance ? copyCIMInstance(instance) : nullptr;
+    if (copy) keepEmptyArrays(instance->properties, copy->properties);
+    return copy;
 }
 
 }  // namespace kelvor::cmpi

@@ -42,11 +42,11 @@ template <typename Api>
 CMPIStatus returnCopy(const CMPIResult* self, const Api* object) {
     CIMList* list = listFor<ContentOf<Api>>(self);
     if (!list) return statusOf(CMPI_RC_ERR_INVALID_HANDLE);
-    auto copy = copyOf(contentOf(object));
     if constexpr (std::is_same_v<Api, CMPIInstance>) {
-        if (copy) keepEmptyArrays(contentOf(object)->properties, copy->properties);
+        return okIf(isSuccessfulFree(append(list, own(copyInstance(contentOf(object))))));
+    } else {
+        return okIf(isSuccessfulFree(append(list, copyOf(contentOf(object)))));
     }
-    return okIf(isSuccessfulFree(append(list, std::move(copy))));
 }
 
 }  // namespace

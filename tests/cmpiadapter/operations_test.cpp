@@ -186,7 +186,7 @@ TEST_F(Operations, AnEmptyArrayArgumentStaysApartFromAnUnsetOne) {
     EXPECT_THAT(received, ElementsAre("0", "null"));
 }
 
-TEST_F(Operations, AReturnedInstanceKeepsItsEmptyArrays) {
+TEST_F(Operations, AnInstanceKeepsItsEmptyArraysWhereverItIsCopied) {
     serve = [&](const ProbeCall& request) {
         CMPIInstance* instance = newThing("a");
         CMPIArray* empty = CMNewArray(broker, 0, CMPI_uint32, nullptr);
@@ -203,6 +203,17 @@ TEST_F(Operations, AReturnedInstanceKeepsItsEmptyArrays) {
         received.push_back(value->isNull ? "null" : std::to_string(getLength(value->data.array)));
     }
     EXPECT_THAT(received, ElementsAre("0", "null"));
+
+    // An instance that travels as a value is copied on the way in and on the way out.
+    CMPIInstance* wrapped =
+        CMNewInstance(broker, CMNewObjectPath(broker, "root/test", "Thing", nullptr), nullptr);
+    CMPIArray* empty = CMNewArray(broker, 0, CMPI_uint32, nullptr);
+    CMSetProperty(wrapped, "Empty", &empty, CMPI_uint32A);
+    CMPIArgs* args = CMNewArgs(broker, nullptr);
+    ASSERT_EQ(show(CMAddArg(args, "Embedded", &wrapped, CMPI_instance)), "0");
+    const CMPIData embedded = CMGetArg(args, "Embedded", nullptr);
+    ASSERT_EQ(embedded.type, CMPI_instance);
+    EXPECT_FALSE(CMIsNullValue(CMGetProperty(embedded.value.inst, "Empty", nullptr)));
 }
 
 TEST_F(Operations, IndicationsAreSwitchedOnByTheFirstFilterAndOffByTheLast) {
