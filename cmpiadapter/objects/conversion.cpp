@@ -173,14 +173,6 @@ OwnedValue toValue(const CMPIValue* value, CMPIType type, CIMType nullType, Char
     return isArrayType(cimType) ? arrayValue(value->array, type, cimType) : scalarValue(value, type, cimType);
 }
 
-void keepEmptyArrays(const CIMList* originals, CIMList* copies) {
-    auto copy = elements<CIMProperty>(copies).begin();
-    for (const CIMProperty* original : elements<CIMProperty>(originals)) {
-        CIMValue* value = (*copy++)->value;
-        if (value && original->value && isCIMValueArray(value)) value->isNull = original->value->isNull;
-    }
-}
-
 CIMInstance* copyInstance(const CIMInstance* instance) {
     CIMInstance* copy = instance ? copyCIMInstance(instance) : nullptr;
     if (copy) keepEmptyArrays(instance->properties, copy->properties);

@@ -31,9 +31,6 @@ inline bool isBad(const CMPIData& data) {
 OwnedValue toValue(const CMPIValue* value, CMPIType type, CIMType nullType = kTypeString,
                    Chars chars = Chars::BecomeString);
 
-/// Copying makes an array without elements null, but an empty value is not an absent one. Gives the
-/// copies of a list of properties the null flags of their originals.
-void keepEmptyArrays(const CIMList* originals, CIMList* copies);
 /// A copy of the instance in which an empty array stays empty. NULL when memory runs out.
 CIMInstance* copyInstance(const CIMInstance* instance);
 

@@ -238,6 +238,18 @@ ReturnCode* append(CIMList* list, OwnedRecord<T> element) {
     return success();
 }
 
+/// Copying makes an array without elements null, but to empty a property is not to unset it. Gives
+/// the copies of a list of properties, in the same order, the null flags of the originals' arrays.
+inline void keepEmptyArrays(const CIMList* originals, CIMList* copies) {
+    const Elements<CIMProperty> copied = elements<CIMProperty>(copies);
+    auto copy = copied.begin();
+    for (const CIMProperty* original : elements<CIMProperty>(originals)) {
+        if (copy == copied.end()) return;
+        CIMValue* value = (*copy++)->value;
+        if (value && original->value && isCIMValueArray(value)) value->isNull = original->value->isNull;
+    }
+}
+
 /// Removes and frees the elements for which unwanted(T*) holds.
 template <typename T, typename Predicate>
 void removeIf(CIMList* list, Predicate&& unwanted) {

@@ -27,20 +27,11 @@ ReturnCode* noInstance() {
     return failure(CIM_ERR_INVALID_PARAMETER, u"Instance is NULL");
 }
 
-/// Copying makes an array without elements null, but to empty a property is not to unset it.
-void restoreEmptyArrays(const CIMInstance& original, CIMInstance& copy) {
-    auto copied = elements<CIMProperty>(copy.properties).begin();
-    for (const CIMProperty* property : elements<CIMProperty>(original.properties)) {
-        CIMValue* value = (*copied++)->value;
-        if (value && isCIMValueArray(value)) value->isNull = property->value->isNull;
-    }
-}
-
 /// A copy, as the instance may be a live object of the provider that makes the request.
 OwnedInstance filteredCopy(const CIMInstance& instance, bool includeQualifiers, CIMList* propertyNames) {
     CIMInstance* copy = copyCIMInstance(&instance);
     if (!copy) return nullptr;
-    restoreEmptyArrays(instance, *copy);
+    keepEmptyArrays(instance.properties, copy->properties);
     applyInstPropertyListFilter(propertyNames, &copy);
     if (!includeQualifiers) applyInstIncludeQualifiersFilter(&copy);
     return own(copy);
