@@ -50,6 +50,11 @@ ReturnCode* checkAgainst(const CIMQualifierType& declaration, const CIMQualifier
 
 }  // namespace
 
+std::shared_mutex& declarationChanges() {
+    static std::shared_mutex changes;
+    return changes;
+}
+
 ReturnCode* QualifierChecker::check(const CIMList* qualifiers, ElementKind kind) {
     for (const CIMQualifier* qualifier : elements<CIMQualifier>(qualifiers)) {
         if (nameOf(qualifier).empty()) return failure(CIM_ERR_FAILED, u"Unnamed Qualifier detected");

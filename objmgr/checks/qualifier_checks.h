@@ -1,5 +1,7 @@
 #pragma once
 
+#include <shared_mutex>
+
 #include "cimapi.h"
 
 namespace kelvor::objmgr {
@@ -11,6 +13,11 @@ enum class ElementKind : uint32_t {
     Method = kScopeMethod,
     Parameter = kScopeParameter,
 };
+
+/// Held shared from the checks of a new class until it is stored, and alone while a declaration is
+/// set or deleted: the repository drops a qualifier whose declaration has gone, and takes one whose
+/// declaration has changed, so neither may happen in between.
+std::shared_mutex& declarationChanges();
 
 /// Tests qualifiers against the declarations of one namespace. A class repeats a few qualifiers
 /// hundreds of times, so each declaration is read once.

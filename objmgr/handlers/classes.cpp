@@ -1,4 +1,5 @@
 #include "checks/class_checks.h"
+#include "checks/qualifier_checks.h"
 #include "handlers/name_listing.h"
 #include "handlers/operations_table.h"
 #include "handlers/request.h"
@@ -39,6 +40,7 @@ ReturnCode* listClasses(uint32_t status, OZMENUMERATOR* classes, CIMList** list)
 ReturnCode* ozm_CreateClass(CIMObjectPath* path, CIMClass* newClass) {
     return serve(kCreateClass, [&] {
         logReceived(kCreateClass.name, subjectOf(newClass));
+        const std::shared_lock checked(declarationChanges());
         CIM_TRY(checkNewClass(newClass));
         ReturnCode* result = newReturnCode(forwardTo(kRepository, kCreateClass.name, [&] {
             return askRepository(&OZMREPFT::ozmrepCreateClass, path, newClass);

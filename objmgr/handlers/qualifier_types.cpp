@@ -1,3 +1,6 @@
+#include <mutex>
+
+#include "checks/qualifier_checks.h"
 #include "handlers/operations_table.h"
 #include "handlers/request.h"
 
@@ -21,6 +24,7 @@ uint32_t listQualifierTypes(CIMObjectPath* path, CIMList* list) {
 
 ReturnCode* ozm_SetQualifierType(CIMObjectPath* path, CIMQualifierType* declaration) {
     return serveFromRepository(kSetQualifierType, declaration ? declaration->name : nullptr, [&] {
+        const std::unique_lock changing(declarationChanges());
         return askRepository(&OZMREPFT::ozmrepSetQualifierType, path, declaration);
     });
 }
@@ -37,8 +41,10 @@ ReturnCode* ozm_GetQualifierType(CIMString* nameSpace, CIMString* name, CIMQuali
 }
 
 ReturnCode* ozm_DeleteQualifierType(CIMObjectPath* path) {
-    return serveFromRepository(kDeleteQualifierType, classNameOf(path),
-                               [&] { return askRepository(&OZMREPFT::ozmrepDeleteQualifierType, path); });
+    return serveFromRepository(kDeleteQualifierType, classNameOf(path), [&] {
+        const std::unique_lock changing(declarationChanges());
+        return askRepository(&OZMREPFT::ozmrepDeleteQualifierType, path);
+    });
 }
 
 ReturnCode* ozm_EnumQualTypes(CIMObjectPath* path, CIMList** declarations) {

@@ -1,5 +1,8 @@
 // Which classes CreateClass lets into the repository.
 
+#include <future>
+#include <latch>
+
 #include "schema_fixture.h"
 #include "support/child_process.h"
 
@@ -118,6 +121,29 @@ TEST(ClassChecks, ARefusedClassGetsItsReasonAndIsNotStored) {
     CIMList* stored = nullptr;
     ASSERT_OK(server->ozm_EnumClassNames(classPath(nullptr), 1, &stored));
     EXPECT_THAT(namesOf<CIMObjectPath>(stored), ElementsAre("Element", "Link"));
+}
+
+TEST(ClassChecks, AQualifierTypeThatAClassPassedStaysUntilTheClassIsStored) {
+    // The repository drops a qualifier without a declaration, so a declaration deleted between the
+    // check and the store would leave the class without a qualifier that was accepted.
+    const SchemaServer server;
+    constexpr int kRounds = 300;
+    int bothAccepted = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string name = "Passing" + std::to_string(round);
+        server.declare(name.c_str(), kTypeBoolean, kInherited, kScopeClass);
+        CIMClass* newClass =
+            classOf(("New" + std::to_string(round)).c_str(), nullptr, {flag(name.c_str(), true)});
+        std::latch together(2);
+        auto created = std::async(std::launch::async, [&] {
+            together.arrive_and_wait();
+            return succeeded(server.create(newClass));
+        });
+        together.arrive_and_wait();
+        const bool deleted = succeeded(server->ozm_DeleteQualifierType(classPath(name.c_str())));
+        if (created.get() && deleted) ++bothAccepted;
+    }
+    EXPECT_EQ(bothAccepted, 0);
 }
 
 }  // namespace
