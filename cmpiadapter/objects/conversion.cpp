@@ -173,10 +173,4 @@ OwnedValue toValue(const CMPIValue* value, CMPIType type, CIMType nullType, Char
     return isArrayType(cimType) ? arrayValue(value->array, type, cimType) : scalarValue(value, type, cimType);
 }
 
-CIMInstance* copyInstance(const CIMInstance* instance) {
-    CIMInstance* copy = instance ? copyCIMInstance(instance) : nullptr;
-    if (copy) keepEmptyArrays(instance->properties, copy->properties);
-    return copy;
-}
-
 }  // namespace kelvor::cmpi

@@ -31,7 +31,4 @@ inline bool isBad(const CMPIData& data) {
 OwnedValue toValue(const CMPIValue* value, CMPIType type, CIMType nullType = kTypeString,
                    Chars chars = Chars::BecomeString);
 
-/// A copy of the instance in which an empty array stays empty. NULL when memory runs out.
-CIMInstance* copyInstance(const CIMInstance* instance);
-
 }  // namespace kelvor::cmpi

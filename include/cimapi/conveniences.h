@@ -250,6 +250,14 @@ inline void keepEmptyArrays(const CIMList* originals, CIMList* copies) {
     }
 }
 
+/// A deep copy of the instance in which an empty array stays empty. NULL for NULL and when memory runs
+/// out.
+inline CIMInstance* copyInstance(const CIMInstance* instance) {
+    CIMInstance* copy = instance ? copyCIMInstance(instance) : nullptr;
+    if (copy) keepEmptyArrays(instance->properties, copy->properties);
+    return copy;
+}
+
 /// Removes and frees the elements for which unwanted(T*) holds.
 template <typename T, typename Predicate>
 void removeIf(CIMList* list, Predicate&& unwanted) {

@@ -29,9 +29,8 @@ ReturnCode* noInstance() {
 
 /// A copy, as the instance may be a live object of the provider that makes the request.
 OwnedInstance filteredCopy(const CIMInstance& instance, bool includeQualifiers, CIMList* propertyNames) {
-    CIMInstance* copy = copyCIMInstance(&instance);
+    CIMInstance* copy = copyInstance(&instance);
     if (!copy) return nullptr;
-    keepEmptyArrays(instance.properties, copy->properties);
     applyInstPropertyListFilter(propertyNames, &copy);
     if (!includeQualifiers) applyInstIncludeQualifiersFilter(&copy);
     return own(copy);
