@@ -4,6 +4,7 @@
 #include <chrono>
 #include <set>
 
+#include "requests.h"
 #include "support/cimxml/dmtf_data.h"
 #include "support/server/running_server.h"
 #include "targets.h"
@@ -14,17 +15,6 @@ namespace {
 using namespace test;
 
 constexpr char kSchemaNamespace[] = "root/cimv2";
-
-/// Sends one request again and again on one connection.
-void repeat(benchmark::State& state, int port, const std::string& document) {
-    const std::string request = httpPost(document);
-    HttpConnection connection(port);
-    CimAnswer{connection.exchange(request)}.orThrow();
-    for ([[maybe_unused]] auto _ : state) {
-        if (connection.exchange(request).status() != 200) state.SkipWithError("no answer");
-    }
-    state.SetItemsProcessed(state.iterations());
-}
 
 // ---- One instance
 
@@ -67,13 +57,18 @@ private:
     Owned<MHD_Daemon, MHD_stop_daemon> daemon_;
 };
 
+/// The server's answer to the document, sent canned.
+void repeatCanned(benchmark::State& state, const RunningServer& server, const std::string& document) {
+    const CannedServer canned(server.client().send(document).orThrow().body);
+    repeat(state, canned.port(), {document});
+}
+
 void canned(benchmark::State& state) {
-    const CannedServer server(example->client().send(kGetInstance).orThrow().body);
-    repeat(state, server.port(), kGetInstance);
+    repeatCanned(state, *example, kGetInstance);
 }
 
 void getInstance(benchmark::State& state) {
-    repeat(state, example->port(), kGetInstance);
+    repeat(state, example->port(), {kGetInstance});
 }
 
 BENCHMARK(canned)->Setup(startExample)->UseRealTime()->Repetitions(3);
@@ -92,21 +87,14 @@ const RunningServer& serverWithManyDevices() {
     if (server) return *server;
     server.emplace().loadExample();
     CimClient client = server->client();
-    for (int i = 0; i < 10'000; ++i) {
-        const std::string properties = xml::property("Name", "string", "device" + std::to_string(i)) +
-                                       xml::property("Model", "string", "Generated") +
-                                       xml::property("Watts", "uint32", std::to_string(i % 1000)) +
-                                       xml::property("Enabled", "boolean", "TRUE");
-        client.call("CreateInstance", {{"NewInstance", xml::instance("Example_Device", properties)}})
-            .orThrow();
-    }
+    for (int i = 0; i < 10'000; ++i) createDevice(client, i);
     return *server;
 }
 
 void enumerateInstances(benchmark::State& state) {
     const xml::Parameters devices = {{"ClassName", xml::className("Example_Device")}};
     repeat(state, serverWithManyDevices().port(),
-           xml::intrinsicCall("EnumerateInstances", kExampleNamespace, devices));
+           {xml::intrinsicCall("EnumerateInstances", kExampleNamespace, devices)});
 }
 
 /// Nine devices in ten match.
@@ -114,7 +102,8 @@ void execQuery(benchmark::State& state) {
     const xml::Parameters query = {
         {"QueryLanguage", xml::value("DMTF:CQL")},
         {"Query", xml::value("SELECT * FROM Example_Device WHERE Watts > 100 AND Enabled = TRUE")}};
-    repeat(state, serverWithManyDevices().port(), xml::intrinsicCall("ExecQuery", kExampleNamespace, query));
+    repeat(state, serverWithManyDevices().port(),
+           {xml::intrinsicCall("ExecQuery", kExampleNamespace, query)});
 }
 
 BENCHMARK(enumerateInstances)->UseRealTime()->Repetitions(3)->Unit(benchmark::kMillisecond);
@@ -141,13 +130,22 @@ bool isNeededByComputerSystem(const std::string& classElement) {
     return kNeeded.contains(XmlElement::parse(classElement)["NAME"]);
 }
 
+const std::string kDeepComputerSystem = xml::intrinsicCall(
+    "GetClass", kSchemaNamespace,
+    {{"ClassName", xml::className("CIM_ComputerSystem")}, {"LocalOnly", xml::value("FALSE")}});
+
 void getClass(benchmark::State& state, bool wholeSchema) {
     if (!haveDmtfData()) return state.SkipWithError("KELVOR_DMTF_DIR does not name the DMTF's data");
     const RunningServer server;
     server.loadDmtfSchema(kSchemaNamespace, wholeSchema ? nullptr : isNeededByComputerSystem);
-    const xml::Parameters deep = {{"ClassName", xml::className("CIM_ComputerSystem")},
-                                  {"LocalOnly", xml::value("FALSE")}};
-    repeat(state, server.port(), xml::intrinsicCall("GetClass", kSchemaNamespace, deep));
+    repeat(state, server.port(), {kDeepComputerSystem});
+}
+
+void cannedClass(benchmark::State& state) {
+    if (!haveDmtfData()) return state.SkipWithError("KELVOR_DMTF_DIR does not name the DMTF's data");
+    const RunningServer server;
+    server.loadDmtfSchema(kSchemaNamespace);
+    repeatCanned(state, server, kDeepComputerSystem);
 }
 
 void loadSchema(benchmark::State& state) {
@@ -171,10 +169,13 @@ BENCHMARK_CAPTURE(getClass, schema, true)
     ->Iterations(3000)
     ->Repetitions(2)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(cannedClass)->UseRealTime()->Iterations(3000)->Repetitions(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(loadSchema)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 const Ratio kGetClass("deep GetClass in the whole schema, against its ancestors alone", "getClass/schema",
                       "getClass/ancestors", atMost(1.5));
+const Ratio kClassOverhead("deep GetClass of CIM_ComputerSystem, against its bytes canned", "getClass/schema",
+                           "cannedClass", atMost(4));
 const Figure kLoadTime("seconds to load the DMTF schema", "loadSchema", "seconds", atMost(10));
 const Figure kLoadMemory("megabytes that the server then holds", "loadSchema", "megabytes", atMost(200));
 

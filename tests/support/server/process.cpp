@@ -81,4 +81,17 @@ double Process::residentMegabytes() const {
     return residentPages * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
+double Process::peakResidentMegabytes() const {
+    std::istringstream lines(readFile("/proc/" + std::to_string(id_) + "/status"));
+    for (std::string line; std::getline(lines, line);) {
+        constexpr std::string_view kPeak = "VmHWM:";
+        if (line.starts_with(kPeak)) return std::stod(line.substr(kPeak.size())) * 1024 / 1e6;  // In kB.
+    }
+    throw std::runtime_error("no VmHWM for process " + std::to_string(id_));
+}
+
+void Process::resetPeak() const {
+    writeFile("/proc/" + std::to_string(id_) + "/clear_refs", "5");
+}
+
 }  // namespace kelvor::test

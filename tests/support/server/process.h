@@ -34,6 +34,9 @@ public:
     /// The rest of the line that starts so; nothing when the process ends without printing one.
     std::optional<std::string> waitForLine(std::string_view start) const;
     double residentMegabytes() const;
+    /// The most that was resident since the start or the last resetPeak().
+    double peakResidentMegabytes() const;
+    void resetPeak() const;
 
 private:
     TempDir outputFolder_;
