@@ -2,9 +2,12 @@
 // reads an item when it is asked for. So it keeps the repository's lock, but none on any page.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "entry.h"
+#include "store/elements.h"
 
 namespace kelvor::repo {
 
@@ -44,6 +47,53 @@ private:
     Rewind rewind_;
     size_t position_ = 0;
 };
+
+/// An enumerator of names from the shared memo. It copies them as the Elements table would, and takes
+/// no lock while nothing has changed; after a change it reads them by ID under the lock, and steps
+/// over what has been deleted, as a Cursor does.
+class NameCursor {
+public:
+    NameCursor(OZMREPHANDLE* handle, std::shared_ptr<const StoredNames> names)
+        : handle_(handle), names_(std::move(names)), generation_(handle->store->classMemo.generation()) {}
+
+    OZMERROR next() {
+        if (position_ + 1 == names_->size()) return OZMERROR_AT_END;
+        ++position_;
+        return OZMERROR_SUCCESS;
+    }
+
+    OZMERROR getItem(void* buffer, uint32_t characters) {
+        if (handle_->store->classMemo.generation() != generation_) return readChanged(buffer, characters);
+        const StoredName& name = (*names_)[position_];
+        if (name.storedLength >= characters) return OZMERROR_BUFFER_TOO_SMALL;
+        *std::copy(name.text.begin(), name.text.end(), static_cast<char16_t*>(buffer)) = u'\0';
+        return OZMERROR_SUCCESS;
+    }
+
+private:
+    OZMERROR readChanged(void* buffer, uint32_t characters) {
+        const Lock held = lock(handle_);
+        if (!held) return kLockFailed;
+        for (;;) {
+            const OZMERROR read = copyElementName(handle_, (*names_)[position_].id, buffer, characters);
+            if (read != OZMERROR_NOT_FOUND) return read;
+            OZM_TRY(next());
+        }
+    }
+
+    OZMREPHANDLE* handle_;
+    std::shared_ptr<const StoredNames> names_;
+    uint64_t generation_;
+    size_t position_ = 0;
+};
+
+/// Hands out an enumerator of the names, or NULL when there are none.
+inline Status enumerateNames(OZMREPHANDLE* handle, std::shared_ptr<const StoredNames> names,
+                             OZMENUMERATOR** enumerator) {
+    *enumerator = nullptr;
+    if (names->empty()) return CIM_ERR_SUCCESS;
+    return statusOf(makeEnumerator(NameCursor(handle, std::move(names)), enumerator));
+}
 
 /// Hands out an enumerator whose items readItem(id, buffer, size) makes, or NULL when there are no IDs.
 template <typename ReadItem>

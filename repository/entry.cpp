@@ -6,16 +6,20 @@ namespace kelvor::repo {
 namespace {
 
 void ozmrepintCheckBackup(Store& store) {
-    if (--store.backupCountdown == 0) {
-        store.backupCountdown = kReleasesBetweenBackups;
-        store.backupDue = true;
-    }
-    if (store.lockDepth == 1 && std::exchange(store.backupDue, false)) {
+    countRelease(store);
+    if (store.lockDepth == 1 && store.backupDue.exchange(false))
         ozmdbBackupDatabaseWhileRunning(store.database);
-    }
 }
 
 }  // namespace
+
+void countRelease(Store& store) {
+    // Only the one that reaches 0 starts the count again; others may count below it in the meantime.
+    if (store.backupCountdown.fetch_sub(1) == 1) {
+        store.backupCountdown += kReleasesBetweenBackups;
+        store.backupDue = true;
+    }
+}
 
 Status findNamespace(OZMREPHANDLE* handle, const CIMObjectPath* path, OZMDBID& id) {
     return statusOf(namespaceIDFromCIMObjectPath(handle, path, &id), CIM_ERR_INVALID_NAMESPACE);
@@ -38,6 +42,7 @@ void endChanges(Store& store, bool keep) {
     // Half an operation must not outlive the process: the next start goes back to the backup.
     if (!store.journal.rollBack()) ozmdbMarkDamaged(store.database);
     store.memo = {};
+    store.classMemo.forget();
     store.associationEnds.reset();
 }
 

@@ -31,6 +31,9 @@ OZMERROR ozmrepintLockMutex(Store* store);
 /// operation half done.
 OZMERROR ozmrepintUnlockMutex(Store* store);
 
+/// For an answer given without the lock: the backup that it makes due waits for the next release.
+void countRelease(Store& store);
+
 /// One hold on the recursive lock.
 using Lock = Owned<Store, ozmrepintUnlockMutex>;
 
@@ -44,14 +47,37 @@ void endChanges(Store& store, bool keep);
 
 /// Runs the body of an entry point under the lock. Unless it answers 0, its changes are undone.
 template <typename Body>
-uint32_t runLocked(OZMREPHANDLE* handle, Statistic statistic, uint32_t outOfMemory, Body&& body) {
-    ozmThreadAttach();
-    const CountedScope counted(handle->store->statistics, statistic);
+uint32_t runHeld(OZMREPHANDLE* handle, uint32_t outOfMemory, Body&& body) {
     Lock held = lock(handle);
     if (!held) return kLockFailed;
     const uint32_t result = guardedOr(outOfMemory, body);
     if (!held->journal.empty()) endChanges(*held, result == 0);
     return ozmrepintUnlockMutex(held.release()) == OZMERROR_SUCCESS ? result : kLockFailed;
+}
+
+template <typename Body>
+uint32_t runLocked(OZMREPHANDLE* handle, Statistic statistic, uint32_t outOfMemory, Body&& body) {
+    ozmThreadAttach();
+    const CountedScope counted(handle->store->statistics, statistic);
+    return runHeld(handle, outOfMemory, body);
+}
+
+/// Answers what answerShared() finds in the shared memo, else runs the body under the lock. Either
+/// counts as a release.
+template <typename AnswerShared, typename Body>
+uint32_t runShared(OZMREPHANDLE* handle, Statistic statistic, uint32_t outOfMemory,
+                   AnswerShared&& answerShared, Body&& body) {
+    ozmThreadAttach();
+    const CountedScope counted(handle->store->statistics, statistic);
+    const std::optional<uint32_t> answer = guardedOr(std::optional(outOfMemory), answerShared);
+    if (!answer) return runHeld(handle, outOfMemory, body);
+    countRelease(*handle->store);
+    return *answer;
+}
+
+/// Whether what a body reads under the lock may go into the shared memo: not while a change is under way.
+inline bool mayShare(const OZMREPHANDLE* handle) {
+    return handle->store->journal.empty();
 }
 
 /// For an entry point that answers a status.

@@ -96,10 +96,24 @@ uint32_t ozmrepGetClass(OZMREPHANDLE* handle, CIMObjectPath* classPath, uint32_t
 
 uint32_t ozmrepEnumerateClassNames(OZMREPHANDLE* handle, CIMObjectPath* path, uint32_t deepInheritance,
                                    OZMENUMERATOR** names) {
-    return serve(handle, Statistic::EnumerateClassNames, [&] {
+    const std::u16string_view nameSpace = viewOf(getObjectPathNameSpace(path));
+    const std::u16string_view className = viewOf(path ? path->className : nullptr);
+    const auto kind = deepInheritance ? SharedMemo::Names::Descendants : SharedMemo::Names::Children;
+    SharedMemo& shared = handle->store->classMemo;
+    const auto answerShared = [&]() -> std::optional<uint32_t> {
+        std::shared_ptr<const StoredNames> known =
+            path ? shared.subclasses(nameSpace, className, kind) : nullptr;
+        return known ? std::optional(enumerateNames(handle, std::move(known), names)) : std::nullopt;
+    };
+    return runShared(handle, Statistic::EnumerateClassNames, CIM_ERR_FAILED, answerShared, [&] {
         IDs ids;
         OZM_TRY(findClassesUnder(handle, path, deepInheritance, ids));
-        return enumerate(handle, std::move(ids), std::bind_front(copyElementName, handle), names);
+        if (!mayShare(handle))
+            return enumerate(handle, std::move(ids), std::bind_front(copyElementName, handle), names);
+        StoredNames found(ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) OZM_TRY(statusOf(readStoredName(handle, ids[i], found[i])));
+        return enumerateNames(handle, shared.rememberSubclasses(nameSpace, className, kind, std::move(found)),
+                              names);
     });
 }
 

@@ -58,12 +58,23 @@ using namespace kelvor;
 using namespace kelvor::repo;
 
 OZMERROR ozmrepGetClassProvider(OZMREPHANDLE* handle, CIMObjectPath* classPath, CIMString** provider) {
-    return serveWithError(handle, Statistic::GetClassProvider, [&] {
+    const auto answer = [provider](const std::optional<std::u16string>& name) -> OZMERROR {
+        return name ? deliver(newString(*name), provider) : OZMERROR_NOT_FOUND;
+    };
+    const std::u16string_view nameSpace = viewOf(getObjectPathNameSpace(classPath));
+    const std::u16string_view className = viewOf(getObjectPathName(classPath));
+    SharedMemo& shared = handle->store->classMemo;
+    const auto answerShared = [&]() -> std::optional<uint32_t> {
+        const auto known = classPath ? shared.provider(nameSpace, className) : std::nullopt;
+        return known ? std::optional<uint32_t>(answer(*known)) : std::nullopt;
+    };
+    return runShared(handle, Statistic::GetClassProvider, OZMERROR_OUT_OF_MEMORY, answerShared, [&] {
         OZMDBID classID{};
         OZM_TRY(classIDFromCIMObjectPath(handle, nullptr, classPath, &classID));
         const std::optional<std::u16string>* name = nullptr;
         OZM_TRY(recall(handle->store->memo.providers, numberOf(classID), name,
                        std::bind_front(ozmrepintGetProvider, handle, classID)));
-        return *name ? deliver(newString(**name), provider) : OZMERROR_NOT_FOUND;
+        if (mayShare(handle)) shared.rememberProvider(nameSpace, className, *name);
+        return answer(*name);
     });
 }

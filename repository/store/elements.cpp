@@ -47,6 +47,14 @@ OZMERROR copyElementName(OZMREPHANDLE* handle, const OZMDBID& id, void* buffer, 
     return ozmdbVarStringCopy(&element.name.string, static_cast<char16_t*>(buffer), characters);
 }
 
+OZMERROR readStoredName(OZMREPHANDLE* handle, const OZMDBID& id, StoredName& name) {
+    Element element;
+    OZM_TRY(ozmrepintGetElementByID(handle, id, element));
+    name.id = id;
+    name.storedLength = element.name.string.length;
+    return getWideText(element.name.string, name.text);
+}
+
 OZMERROR getWideText(const OZMDBVarString& string, std::u16string& text) {
     std::string_view utf8;
     OZM_TRY(getText(string, utf8));

@@ -58,4 +58,7 @@ OZMERROR copyElementName(OZMREPHANDLE* handle, const OZMDBID& id, void* buffer, 
 
 OZMERROR getWideText(const OZMDBVarString& string, std::u16string& text);
 
+/// The element's name, to be copied later as copyElementName would.
+OZMERROR readStoredName(OZMREPHANDLE* handle, const OZMDBID& id, StoredName& name);
+
 }  // namespace kelvor::repo

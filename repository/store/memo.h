@@ -1,9 +1,17 @@
 // What the repository remembers of its tables, so that the questions which every request asks cost a
 // look into a hash table. Only what exists is remembered: adding to the tables never makes an answer
 // wrong, and whatever removes or replaces forgets them all.
+//
+// The Memo lies under the repository's lock. The SharedMemo beside it answers without that lock, for
+// the questions that every request to a provider asks; it forgets everything at each change to a
+// table that describes classes.
 #pragma once
 
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +54,80 @@ struct Memo {
     ByID<KnownClass> classes;
     ByID<KnownQualifierType> qualifierTypes;
     ByID<std::optional<std::u16string>> providers;  ///< By class.
+};
+
+/// A name as the Elements table holds it.
+struct StoredName {
+    OZMDBID id;
+    std::u16string text;
+    uint32_t storedLength;  ///< In the table's bytes, which bounds the buffer that a copy needs.
+};
+
+using StoredNames = std::vector<StoredName>;
+
+/// Of classes by the namespace and the class name as a request gives them, however spelt: each spelling
+/// that was found has an entry of its own. All of it is safe from any thread.
+class SharedMemo {
+public:
+    enum class Names { Children, Descendants };
+
+    /// Empty when not known; else the provider's name, or none.
+    std::optional<std::optional<std::u16string>> provider(std::u16string_view nameSpace,
+                                                          std::u16string_view className) const {
+        const std::shared_lock reading(mutex_);
+        const auto known = classes_.find(keyOf(nameSpace, className));
+        return known == classes_.end() ? std::nullopt : known->second.provider;
+    }
+
+    /// NULL when not known. An empty class name stands for the namespace's top.
+    std::shared_ptr<const StoredNames> subclasses(std::u16string_view nameSpace,
+                                                  std::u16string_view className, Names names) const {
+        const std::shared_lock reading(mutex_);
+        const auto known = classes_.find(keyOf(nameSpace, className));
+        return known == classes_.end() ? nullptr : known->second.subclasses[static_cast<size_t>(names)];
+    }
+
+    /// These two only under the repository's lock, with nothing in its journal, which no change can
+    /// then slip between reading the tables and remembering here.
+    void rememberProvider(std::u16string_view nameSpace, std::u16string_view className,
+                          std::optional<std::u16string> provider) {
+        const std::unique_lock writing(mutex_);
+        classes_[keyOf(nameSpace, className)].provider = std::move(provider);
+    }
+    /// Answers what it remembers.
+    std::shared_ptr<const StoredNames> rememberSubclasses(std::u16string_view nameSpace,
+                                                          std::u16string_view className, Names names,
+                                                          StoredNames found) {
+        auto shared = std::make_shared<const StoredNames>(std::move(found));
+        const std::unique_lock writing(mutex_);
+        return classes_[keyOf(nameSpace, className)].subclasses[static_cast<size_t>(names)] = shared;
+    }
+
+    void forget() {
+        const std::unique_lock writing(mutex_);
+        ++generation_;
+        classes_.clear();
+    }
+
+    /// Changes with every forget(), so that what was lent out can tell whether it still holds.
+    uint64_t generation() const { return generation_; }
+
+private:
+    struct Known {
+        std::optional<std::optional<std::u16string>> provider;
+        std::shared_ptr<const StoredNames> subclasses[2];
+    };
+
+    /// A namespace name holds no NUL.
+    static std::u16string keyOf(std::u16string_view nameSpace, std::u16string_view className) {
+        std::u16string key;
+        key.reserve(nameSpace.size() + 1 + className.size());
+        return key.append(nameSpace).append(1, u'\0').append(className);
+    }
+
+    mutable std::shared_mutex mutex_;
+    std::atomic<uint64_t> generation_ = 0;
+    std::unordered_map<std::u16string, Known> classes_;
 };
 
 /// Lends the value of a key until the memo is next cleared. load(Value&) fetches one that is not known.

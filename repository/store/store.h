@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <array>
+#include <atomic>
 #include <optional>
 #include <set>
 #include <utility>
@@ -22,7 +23,8 @@ struct EventManager;
 /// The database file is copied to its backup after so many releases of the lock.
 inline constexpr int32_t kReleasesBetweenBackups = 5000;
 
-/// Lies in uncollectable memory. All of it is under the lock.
+/// Lies in uncollectable memory. All of it is under the lock, but for the shared memo and the backup
+/// countdown.
 struct Store {
     OZMDBHandle* database = nullptr;
     KelvorHandle* objectManager = nullptr;
@@ -32,25 +34,28 @@ struct Store {
 
     pthread_mutex_t mutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
     uint32_t lockDepth = 0;
-    int32_t backupCountdown = kReleasesBetweenBackups;
-    bool backupDue = false;
+    /// Answers from the shared memo count as releases too.
+    std::atomic<int32_t> backupCountdown = kReleasesBetweenBackups;
+    std::atomic<bool> backupDue = false;
 
     Journal journal;
     Memo memo;
+    SharedMemo classMemo;
     /// The pairs (association, object) of the References table, which is sorted by object alone. Read
     /// when the first association is deleted.
     std::optional<std::set<std::pair<uint64_t, uint64_t>>> associationEnds;
 
-    Table<OZMREPELEMENT, repElementsCompareFunc> elements{journal, u"Elements", 6, OZMDB_TABLE_IDENTIFIED};
-    Table<OZMREPQUALIFIERTYPEREC, repQualifierTypeCompareFunc> qualifierTypes{journal, u"QualifierTypes", 7,
-                                                                              OZMDB_TABLE_IDENTIFIED};
-    Table<OZMREPHIERARCHYROW, repHierarchyCompareFunc> hierarchy{journal, u"Hierarchy", 4};
-    Table<OZMREPPARAMETERROW, repParametersCompareFunc> parameters{journal, u"Parameters", 3};
-    Table<OZMREPPROPERTYROW, repPropertiesCompareFunc> properties{journal, u"Properties", 2};
-    Table<OZMREPQUALIFIERROW, repQualifiersCompareFunc> qualifiers{journal, u"Qualifiers", 4};
+    Table<OZMREPELEMENT, repElementsCompareFunc> elements{journal, u"Elements", 6, OZMDB_TABLE_IDENTIFIED,
+                                                          &classMemo};
+    Table<OZMREPQUALIFIERTYPEREC, repQualifierTypeCompareFunc> qualifierTypes{
+        journal, u"QualifierTypes", 7, OZMDB_TABLE_IDENTIFIED, &classMemo};
+    Table<OZMREPHIERARCHYROW, repHierarchyCompareFunc> hierarchy{journal, u"Hierarchy", 4, 0, &classMemo};
+    Table<OZMREPPARAMETERROW, repParametersCompareFunc> parameters{journal, u"Parameters", 3, 0, &classMemo};
+    Table<OZMREPPROPERTYROW, repPropertiesCompareFunc> properties{journal, u"Properties", 2, 0, &classMemo};
+    Table<OZMREPQUALIFIERROW, repQualifiersCompareFunc> qualifiers{journal, u"Qualifiers", 4, 0, &classMemo};
     Table<OZMREPINSTANCEPROPROW, repInstancePropsCompareFunc> instanceProps{journal, u"InstanceProps", 4};
     Table<OZMREPREFERENCEROW, repReferencesCompareFunc> references{journal, u"References", 5};
-    Table<OZMREPPROVIDERROW, repProvidersCompareFunc> providers{journal, u"Providers", 4};
+    Table<OZMREPPROVIDERROW, repProvidersCompareFunc> providers{journal, u"Providers", 4, 0, &classMemo};
 
     /// In the order in which they are created.
     std::array<AnyTable*, 9> tables() {

@@ -6,6 +6,7 @@
 #include "ozmlib/enumerator.h"
 #include "store/journal.h"
 #include "store/long_fields.h"
+#include "store/memo.h"
 
 namespace kelvor::repo {
 
@@ -39,16 +40,29 @@ private:
     db::OwnedTable table_;
 };
 
+/// Whether a row of a table that describes classes does so. Elements hold instances too.
+template <typename Row>
+constexpr bool describesClasses(const Row&) {
+    return true;
+}
+constexpr bool describesClasses(const OZMREPELEMENT& element) {
+    return element.type != OZMREPElementType::Instance &&
+           element.type != OZMREPElementType::ExternalReference;
+}
+
 /// A key is a row with the fields of the key set. While a visitor runs, the table cannot be changed.
+/// The shared memo of a table that describes classes forgets all at every change of such a row.
 template <typename Row, int (*compareKeys)(const Row&, const Row&)>
 class Table : public AnyTable {
 public:
     using Compare = decltype(compareKeys);
 
-    Table(Journal& journal, std::u16string_view name, uint32_t fieldCount, uint32_t flags = 0)
+    Table(Journal& journal, std::u16string_view name, uint32_t fieldCount, uint32_t flags = 0,
+          SharedMemo* classes = nullptr)
         : AnyTable(describe(name, fieldCount, flags),
                    {.compare = untyped<compareKeys>, .trigger = longFieldsTrigger<Row>}),
-          journal_(journal) {}
+          journal_(journal),
+          classes_(classes) {}
 
     // ---- Reading
 
@@ -88,6 +102,7 @@ public:
     // of a long value's blocks for its address. The journal keeps images, which own no memory.
 
     OZMERROR insert(const Row& row, OZMDBID* id = nullptr) {
+        changing(row);
         Row image = row;
         OZM_TRY(ozmdbTableInsertRecord(table(), &image, sizeof(Row), id));
         journal_.record([this, image]() mutable {
@@ -100,6 +115,7 @@ public:
 
     /// Puts a new row in the place of one that was read and has the same key.
     OZMERROR replace(const Row& stored, const Row& row) {
+        changing(stored);
         Row image = row;
         OZM_TRY(ozmdbTableUpdateRecord(table(), &image));
         journal_.record(
@@ -115,6 +131,7 @@ public:
     /// Of a table without identifiers. The blocks of long values stay in the file.
     template <Compare partialKey = compareKeys>
     OZMERROR removeAll(const Row& key) {
+        changing(key);
         std::vector<Row> images;
         OZM_TRY(forEach<partialKey>(key, [&](const Row& row) {
             images.push_back(row);
@@ -131,11 +148,17 @@ public:
 
     /// There is no way back, as an identifier is never given again: make this the last step.
     OZMERROR remove(const OZMDBID& id) {
-        journal_.recordIrreversible();  // Even a failure can leave the record deleted.
+        if (classes_) classes_->forget();  // Of any type: the row is not read.
+        journal_.recordIrreversible();     // Even a failure can leave the record deleted.
         return ozmdbTableDeleteRecordByID(table(), &id);
     }
 
 private:
+    /// Before the change, which may fail halfway.
+    void changing(const Row& row) {
+        if (classes_ && describesClasses(row)) classes_->forget();
+    }
+
     template <Compare compare>
     static int untyped(const void* key, const void* row) {
         return compare(*static_cast<const Row*>(key), *static_cast<const Row*>(row));
@@ -148,6 +171,7 @@ private:
     }
 
     Journal& journal_;
+    SharedMemo* classes_;
 };
 
 }  // namespace kelvor::repo

@@ -193,6 +193,32 @@ TEST_F(Classes, AnEnumeratorStepsOverWhatItsThreadDeletes) {
     EXPECT_EQ(ozmEnumeratorGetItem(names.get(), name, 6), OZMERROR_AT_END);
 }
 
+TEST_F(Classes, ListsOfSubclassesFollowEveryChange) {
+    create("Base");
+    const auto lists = [&] {  // In the order of names, as that of the repository is not the point here.
+        std::vector all = {classNames(nullptr, false), classNames(nullptr, true), classNames("Base", false),
+                           classNames("Base", true)};
+        for (Texts& names : all) std::sort(names.begin(), names.end());
+        return all;
+    };
+    const std::vector<Texts> alone = {{"Base"}, {"Base"}, {}, {}};
+    ASSERT_EQ(lists(), alone);
+
+    create("Child", {.superclass = "Base"});
+    create("Grandchild", {.superclass = "Child"});
+    const std::vector<Texts> family = {
+        {"Base"}, {"Base", "Child", "Grandchild"}, {"Child"}, {"Child", "Grandchild"}};
+    EXPECT_EQ(lists(), family);
+    EXPECT_EQ(
+        create("Refused", {.superclass = "Child", .qualifiers = listOf({qualifier("provider", uint32(1))})}),
+        CIM_ERR_FAILED);
+    EXPECT_EQ(lists(), family);
+
+    remove("Grandchild");
+    remove("Child");
+    EXPECT_EQ(lists(), alone);
+}
+
 TEST_F(Classes, KnowTheirAncestors) {
     create("A");
     create("B", {.superclass = "A"});
