@@ -65,8 +65,9 @@ ReturnCode* ParsedQuery::refusedComparison() const {
         return nullptr;
     if (isDateTime) {
         return newReturnCodeFmt(CIM_ERR_INVALID_QUERY,
-                                u"Property %s is compared with a value that is no date-time of its kind: "
-                                u"a time stamp compares with a time stamp, an interval with an interval",
+                                u"Property %s cannot be compared: a date-time compares only with a complete "
+                                u"date-time of its kind, a time stamp with a time stamp, an interval with an "
+                                u"interval",
                                 property->propertyName);
     }
     return newReturnCodeFmt(CIM_ERR_INVALID_QUERY, u"Property %s is compared with a value of another type",

@@ -220,8 +220,8 @@ TEST_F(QueryService, NamesThePropertyOfAComparisonThatItRefuses) {
         holding(u"Device", newCIMValue(kTypeDateTime, u"00000000000001.000000:000")));
     const std::pair<const char16_t*, const char*> cases[] = {
         {u"Value = 'noon'",
-         "Property Value is compared with a value that is no date-time of its kind: a time "
-         "stamp compares with a time stamp, an interval with an interval"},
+         "Property Value cannot be compared: a date-time compares only with a complete date-time of its "
+         "kind, a time stamp with a time stamp, an interval with an interval"},
         {u"Other = 1", "Property Other is compared with a value of another type"},
         {u"'a' = 1", "The query applies an operator to a value of the wrong type"},
     };
