@@ -313,6 +313,8 @@ TEST(HostileClientsWithClasses, AClassThatIsNotWellFormedIsRefusedWholeAndNamed)
         {xml::cimClass("Test_A", R"(<PROPERTY NAME="a" TYPE="string"/><PROPERTY NAME="A" TYPE="uint8"/>)"),
          "properties named " + quoted("A")},
         {xml::cimClass("Test_A", R"(<PROPERTY NAME="a-b" TYPE="string"/>)"), "property " + quoted("a-b")},
+        {xml::cimClass("Test_A", R"(<METHOD NAME="M" TYPE="uint32"/><METHOD NAME="m" TYPE="uint32"/>)"),
+         "methods named " + quoted("m")},
     };
     for (const auto& [element, named] : classes) {
         const CimAnswer answer = client.define(element);
