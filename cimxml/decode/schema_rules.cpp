@@ -42,9 +42,33 @@ void placeObject(Decoder& decoder, CIMValue* value) {
     placeValue(holder, {Role::Parameter, Role::ReturnValue}, value);
 }
 
+bool isInClass(Decoder& decoder) {
+    switch (decoder.top().role) {
+        case Role::Class:
+        case Role::Method:
+        case Role::MethodParameter: return true;
+        case Role::Property: return decoder.belowTop().role == Role::Class;
+        default: return false;
+    }
+}
+
+/// The type that a member of a class declares. One that names no type would be stored as a string,
+/// so the class is refused.
+CIMType memberType(Decoder& decoder, const Attributes& attributes, std::u16string_view member) {
+    const std::string_view typeName = attributes.required("TYPE");
+    const CIMType type = declaredType(typeName);
+    if (type == kTypeString && !equalsIgnoringCase(typeName, "string") && isInClass(decoder)) {
+        const std::string_view name = attributes.getAttributeValue("NAME").value_or("");
+        refuse(u"The " + std::u16string(member) + u" '" + widen(name) + u"' has the unknown type '" +
+                   widen(typeName) + u"'.",
+               CIM_ERR_INVALID_PARAMETER);
+    }
+    return type;
+}
+
 /// A class keeps an embedded object as the string that it declares.
 CIMType propertyType(Decoder& decoder, const Attributes& attributes) {
-    const CIMType type = declaredType(attributes.required("TYPE"));
+    const CIMType type = memberType(decoder, attributes, u"property");
     return decoder.top().role == Role::Class ? type : embeddedType(attributes).value_or(type);
 }
 
@@ -102,7 +126,7 @@ void common_qualifier_declaration_endhandler(Decoder& decoder, const CIMXMLStack
 
 void common_qualifier_element(Decoder& decoder, const Attributes& attributes) {
     CIMString* name = stringFromText(attributes.required("NAME"));
-    const CIMType type = declaredType(attributes.required("TYPE"));
+    const CIMType type = memberType(decoder, attributes, u"qualifier");
     CIMQualifier* qualifier =
         made(newQualifier(name, flavorsOf(attributes, 0), nullptr, type, isPropagated(attributes)));
     decoder.stack_push({Role::Qualifier, qualifier, type});
@@ -170,7 +194,7 @@ void common_property_reference_element(Decoder& decoder, const Attributes& attri
 
 void common_method_element(Decoder& decoder, const Attributes& attributes) {
     CIMString* name = stringFromText(attributes.required("NAME"));
-    const CIMType returnType = declaredType(attributes.required("TYPE"));
+    const CIMType returnType = memberType(decoder, attributes, u"method");
     if (decoder.top().role != Role::Class) decodingError();
     CIMMethod* method = made(newMethod(name, attributes.getAttributeCIMString("CLASSORIGIN"),
                                        isPropagated(attributes), nullptr, returnType, nullptr));
@@ -180,12 +204,12 @@ void common_method_element(Decoder& decoder, const Attributes& attributes) {
 
 void common_parameter_element(Decoder& decoder, const Attributes& attributes) {
     const std::string_view name = attributes.required("NAME");
-    openMethodParameter(decoder, name, declaredType(attributes.required("TYPE")));
+    openMethodParameter(decoder, name, memberType(decoder, attributes, u"parameter"));
 }
 
 void common_parameter_array_element(Decoder& decoder, const Attributes& attributes) {
     const std::string_view name = attributes.required("NAME");
-    openMethodParameter(decoder, name, toArrayType(declaredType(attributes.required("TYPE"))));
+    openMethodParameter(decoder, name, toArrayType(memberType(decoder, attributes, u"parameter")));
 }
 
 /// Unlike a property, it holds a path of its class.

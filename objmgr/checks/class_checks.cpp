@@ -1,5 +1,6 @@
 #include "checks/class_checks.h"
 
+#include "checks/element_names.h"
 #include "checks/inheritance.h"
 #include "checks/qualifier_checks.h"
 #include "modules/repository.h"
@@ -79,6 +80,7 @@ ReturnCode* checkNewClass(CIMClass* newClass) {
         return refuse(newReturnCodeFmt(CIM_ERR_INVALID_PARAMETER, u"Class %ls does not contain a namespece.",
                                        formatStringParam(getClassName(newClass))));
     }
+    CIM_TRY(checkElementNames(*newClass));
     for (const CIMProperty* property : elements<CIMProperty>(newClass->properties)) {
         CIM_TRY(checkReference(*property, *newClass));
     }

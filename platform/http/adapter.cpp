@@ -1,4 +1,5 @@
 // The protocol adapter for CIM-XML over HTTP: its settings, and the entries of the adapter framework.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -15,11 +16,15 @@ namespace {
 constexpr char kLoopback[] = "127.0.0.1";
 constexpr char kDefaultPort[] = "5988";
 constexpr uint32_t kDefaultIdleSeconds = 60;
+/// Times the idle time that a request may take to arrive whole.
+constexpr uint32_t kIdleTimesPerRequest = 4;
+/// Eight bodies of the largest size.
+constexpr uint64_t kDefaultBodyBytes = uint64_t{256} << 20;
 
 struct Settings {
     std::string address = kLoopback;
     std::string port;
-    uint32_t idleSeconds = kDefaultIdleSeconds;
+    Limits limits{kDefaultIdleSeconds, kIdleTimesPerRequest* kDefaultIdleSeconds, kDefaultBodyBytes};
 };
 
 KelvorHandle* operations;
@@ -31,7 +36,13 @@ std::optional<Settings> readSettings() {
     const auto address = readSetting(file, "HTTP", "Address", kLoopback);
     const auto port = readSetting(file, "HTTP", "Port", kDefaultPort);
     if (!address || !port) return std::nullopt;
-    return Settings{*address, *port, GetIniUInt("HTTP", "Timeout", kDefaultIdleSeconds, file)};
+    const uint32_t idle = GetIniUInt("HTTP", "Timeout", kDefaultIdleSeconds, file);
+    const uint64_t idleTimes = uint64_t{kIdleTimesPerRequest} * idle;
+    const auto request = GetIniUInt("HTTP", "RequestTimeout",
+                                    static_cast<uint32_t>(std::min<uint64_t>(idleTimes, UINT32_MAX)), file);
+    const int64_t bodies = GetIniLong("HTTP", "BodyMemory", kDefaultBodyBytes, file);
+    return Settings{*address, *port,
+                    Limits{idle, request, static_cast<size_t>(std::max<int64_t>(bodies, 0))}};
 }
 
 /// Build mode accepts everyone, so the address stays that of the loopback interface.
@@ -48,7 +59,7 @@ int startListening() {
     return guardedOr(0, [] {
         std::optional<ListeningSocket> socket = listenOn(settings.address, settings.port);
         if (!socket) return 0;
-        if (!server.emplace(*operations).start(std::move(socket->descriptor), settings.idleSeconds)) {
+        if (!server.emplace(*operations, settings.limits).start(std::move(socket->descriptor))) {
             ozmError(u"cannot start the HTTP server on %hs", socket->endpoint.c_str());
             return 0;
         }

@@ -9,7 +9,6 @@
 namespace kelvor::http {
 namespace {
 
-constexpr size_t kMaxBodySize = size_t{32} << 20;
 constexpr std::string_view kLineEnd = "\r\n";
 
 using Response = Owned<MHD_Response, MHD_destroy_response>;
@@ -35,6 +34,9 @@ std::string_view takeUntil(std::string_view& text, std::string_view separator) {
 }  // namespace
 
 MHD_Result Exchange::admit(std::string_view method) {
+    if (const std::optional<Fault> fault = framingFault()) {
+        return refuse(fault->status, fault->reason, MHD_HTTP_HEADER_CONNECTION, "close");
+    }
     // A client that tries M-POST repeats the request with POST after a 501.
     if (method == "M-POST") return refuse(MHD_HTTP_NOT_IMPLEMENTED, "Use POST.");
     if (method != MHD_HTTP_METHOD_POST) {
@@ -54,22 +56,23 @@ MHD_Result Exchange::admit(std::string_view method) {
     }
     login_ = std::move(*login);
 
-    const char* declaredSize = header(MHD_HTTP_HEADER_CONTENT_LENGTH);
-    return declaredSize && std::strtoull(declaredSize, nullptr, 10) > kMaxBodySize ? refuseOversized()
-                                                                                   : MHD_YES;
+    const char* declared = header(MHD_HTTP_HEADER_CONTENT_LENGTH);
+    const unsigned long long declaredSize = declared ? std::strtoull(declared, nullptr, 10) : 0;
+    if (declaredSize > kMaxBodySize) return refuseBody(RequestBody::Outcome::TooLarge);
+    return bodies_.wouldFit(declaredSize) ? MHD_YES : refuseBody(RequestBody::Outcome::OverBudget);
 }
 
 MHD_Result Exchange::receive(std::string_view bodyPart) {
     received_ += bodyPart.size();
-    if (received_ <= kMaxBodySize) body_ += bodyPart;
-    // The library sends no answer in the middle of a body, so the surplus of a chunked one is read
-    // and dropped; but not without end.
+    if (kept_ == RequestBody::Outcome::Kept) kept_ = body_.append(bodyPart);
+    // The library sends no answer in the middle of a body, so the surplus of a chunked one, or of
+    // one that the budget cannot hold, is read and dropped; but not without end.
     return received_ <= 4 * kMaxBodySize ? MHD_YES : MHD_NO;
 }
 
 MHD_Result Exchange::answer() {
-    if (received_ > kMaxBodySize) return refuseOversized();
-    if (body_.find('\0') != std::string::npos) {
+    if (kept_ != RequestBody::Outcome::Kept) return refuseBody(kept_);
+    if (body_.view().find('\0') != std::string::npos) {
         return refuse(MHD_HTTP_BAD_REQUEST, "The body holds a NUL byte.", "CIMError",
                       "request-not-well-formed");
     }
@@ -83,7 +86,7 @@ MHD_Result Exchange::answer() {
 
     // The record stays on this stack, where the collector sees it; the library gets a copy.
     const Owned<PoolString, CIMXML_releaseMessageHandler> record(
-        CIMXML_RequestMessage_Handler(body_.c_str(), nullptr, &operations_));
+        CIMXML_RequestMessage_Handler(body_.text(), nullptr, &operations_));
     const char* text = record ? CIMXML_getResponseFromMessageHandler(record.get()) : nullptr;
     return text ? sendCodecAnswer(text)
                 : refuse(MHD_HTTP_INTERNAL_SERVER_ERROR, "The server is out of memory.");
@@ -108,8 +111,42 @@ bool Exchange::isCimRequest() const {
     return says("CIMOperation", "MethodCall") || says("CIMExport", "MethodRequest");
 }
 
-MHD_Result Exchange::refuseOversized() {
-    return refuse(MHD_HTTP_CONTENT_TOO_LARGE, "The body is larger than 32 MiB.");
+std::optional<Exchange::Fault> Exchange::framingFault() const {
+    struct Lengths {
+        std::optional<std::string_view> first;
+        bool differ = false;
+    } lengths;
+    MHD_get_connection_values(
+        connection_, MHD_HEADER_KIND,
+        [](void* state, MHD_ValueKind, const char* name, const char* value) {
+            auto& seen = *static_cast<Lengths*>(state);
+            if (!equalsIgnoringCase(viewOf(name), MHD_HTTP_HEADER_CONTENT_LENGTH)) return MHD_YES;
+            if (!seen.first) seen.first = viewOf(value);
+            seen.differ = seen.differ || *seen.first != viewOf(value);
+            return MHD_YES;
+        },
+        &lengths);
+    if (lengths.differ)
+        return Fault{MHD_HTTP_BAD_REQUEST, "The request has two different Content-Length headers."};
+
+    // Another coding leaves the end of the body unknown, and the library would wait for it.
+    const char* coding = header(MHD_HTTP_HEADER_TRANSFER_ENCODING);
+    if (coding && !equalsIgnoringCase(withoutTrailing(viewOf(coding), " \t"), "chunked")) {
+        return Fault{MHD_HTTP_NOT_IMPLEMENTED, "The only transfer coding understood is chunked."};
+    }
+    return std::nullopt;
+}
+
+MHD_Result Exchange::refuseBody(RequestBody::Outcome outcome) {
+    switch (outcome) {
+        case RequestBody::Outcome::TooLarge:
+            return refuse(MHD_HTTP_CONTENT_TOO_LARGE, "The body is larger than 32 MiB.");
+        case RequestBody::Outcome::OverBudget:
+            return refuse(MHD_HTTP_SERVICE_UNAVAILABLE,
+                          "The server holds as many request bodies as it may; try again later.",
+                          MHD_HTTP_HEADER_RETRY_AFTER, "1");
+        default: return refuse(MHD_HTTP_INTERNAL_SERVER_ERROR, "The server is out of memory.");
+    }
 }
 
 MHD_Result Exchange::sendCodecAnswer(std::string_view text) {

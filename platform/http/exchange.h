@@ -2,19 +2,24 @@
 
 #include <microhttpd.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "kelvor/handle.h"
 #include "login.h"
+#include "request_body.h"
 
 namespace kelvor::http {
 
 /// One request and its answer. Each step answers MHD_NO to have the connection closed.
 class Exchange {
 public:
-    Exchange(KelvorHandle& operations, MHD_Connection* connection)
-        : operations_(operations), connection_(connection) {}
+    Exchange(KelvorHandle& operations, MHD_Connection* connection, BodyBudget& bodies)
+        : operations_(operations), connection_(connection), body_(bodies, kMaxBodySize), bodies_(bodies) {}
+
+    /// The largest body that a request may have.
+    static constexpr size_t kMaxBodySize = size_t{32} << 20;
 
     /// Judges the request by its head. A refusal is queued at once, and the body is then never read.
     MHD_Result admit(std::string_view method);
@@ -29,13 +34,21 @@ public:
 private:
     const char* header(const char* name) const;
     bool isCimRequest() const;
-    MHD_Result refuseOversized();
+    struct Fault {
+        unsigned status;
+        std::string_view reason;
+    };
+    /// Why the head leaves the end of the body in doubt, or nothing when it does not.
+    std::optional<Fault> framingFault() const;
+    MHD_Result refuseBody(RequestBody::Outcome outcome);
     MHD_Result sendCodecAnswer(std::string_view text);
 
     KelvorHandle& operations_;
     MHD_Connection* connection_;
     Login login_;
-    std::string body_;
+    RequestBody body_;
+    BodyBudget& bodies_;
+    RequestBody::Outcome kept_ = RequestBody::Outcome::Kept;  ///< Else the rest is read and dropped.
     size_t received_ = 0;
 };
 

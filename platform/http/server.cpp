@@ -27,17 +27,24 @@ struct Server::Request {
     bool ran = false;
 };
 
-bool Server::start(Descriptor listening, uint32_t idleSeconds) {
-    constexpr unsigned kFlags = MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_ITC;
+bool Server::start(Descriptor listening) {
+    // The gate accepts the connections and hands them to the library.
+    constexpr unsigned kFlags =
+        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_NO_LISTEN_SOCKET;
     // clang-format off
     daemon_ = MHD_start_daemon(kFlags, 0, nullptr, nullptr, onRequest, this,
-                               MHD_OPTION_LISTEN_SOCKET, listening.release(),
                                MHD_OPTION_NOTIFY_COMPLETED, onCompleted, this,
+                               MHD_OPTION_NOTIFY_CONNECTION, onConnection, this,
                                MHD_OPTION_CONNECTION_LIMIT, connectionLimit(),
-                               MHD_OPTION_CONNECTION_TIMEOUT, unsigned{idleSeconds},
+                               MHD_OPTION_CONNECTION_TIMEOUT, unsigned{limits_.idleSeconds},
                                MHD_OPTION_END);
     // clang-format on
-    return daemon_ != nullptr;
+    if (!daemon_) return false;
+    deadlines_.start();
+    return gate_.start(std::move(listening), std::chrono::seconds(limits_.idleSeconds),
+                       [this](int socket, const sockaddr* address, socklen_t length) {
+                           MHD_add_connection(daemon_, socket, address, length);
+                       });
 }
 
 void Server::stop() {
@@ -45,13 +52,12 @@ void Server::stop() {
     constexpr auto kTimeToSend = std::chrono::seconds(2);
 
     stopping_ = true;
-    const Descriptor listening(MHD_quiesce_daemon(daemon_));
-    shutdown(listening.get(), SHUT_RDWR);  // Refuses new clients now; it may be closed only later.
-
+    gate_.stop();
     while (running_ > 0) ozmSleepMilliseconds(1);
     const Clock::time_point deadline = Clock::now() + kTimeToSend;
     while (unanswered_ > 0 && Clock::now() < deadline) ozmSleepMilliseconds(1);
     MHD_stop_daemon(std::exchange(daemon_, nullptr));
+    deadlines_.stop();
 }
 
 // Called once with the head of a request, then with each part of its body, and last with nothing.
@@ -62,16 +68,17 @@ MHD_Result Server::onRequest(void* self, MHD_Connection* connection, const char*
         auto& server = *static_cast<Server*>(self);
         auto* current = static_cast<Request*>(*request);
         if (!current) {
-            *request = current = new Request{Exchange(server.operations_, connection)};
+            *request = current = new Request{Exchange(server.operations_, connection, server.bodies_)};
             return current->exchange.admit(method);
         }
         if (*bodyPartSize > 0) return current->exchange.receive({bodyPart, std::exchange(*bodyPartSize, 0)});
-        return server.run(*current);
+        return server.run(*current, connection);
     });
 }
 
-MHD_Result Server::run(Request& request) {
+MHD_Result Server::run(Request& request, MHD_Connection* connection) {
     if (std::exchange(request.ran, true)) return MHD_NO;
+    deadlines_.received(connection);
     // Counted before the flag is read, so that stop() either waits for this request or is seen by it.
     ++unanswered_;
     ++running_;
@@ -82,9 +89,19 @@ MHD_Result Server::run(Request& request) {
     return request.exchange.answer();
 }
 
-void Server::onCompleted(void* self, MHD_Connection*, void** request, MHD_RequestTerminationCode) {
+void Server::onCompleted(void* self, MHD_Connection* connection, void** request, MHD_RequestTerminationCode) {
+    auto& server = *static_cast<Server*>(self);
     const std::unique_ptr<Request> completed(static_cast<Request*>(std::exchange(*request, nullptr)));
-    if (completed && completed->ran) --static_cast<Server*>(self)->unanswered_;
+    if (completed && completed->ran) --server.unanswered_;
+    server.deadlines_.answered(connection);
+}
+
+void Server::onConnection(void* self, MHD_Connection* connection, void**,
+                          MHD_ConnectionNotificationCode change) {
+    auto& deadlines = static_cast<Server*>(self)->deadlines_;
+    if (change == MHD_CONNECTION_NOTIFY_CLOSED) return deadlines.closed(connection);
+    const MHD_ConnectionInfo* socket = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (socket) deadlines.opened(connection, socket->connect_fd);
 }
 
 }  // namespace kelvor::http

@@ -5,18 +5,30 @@
 #include <atomic>
 #include <cstdint>
 
+#include "connection_gate.h"
 #include "kelvor/handle.h"
 #include "platform/sockets.h"
+#include "request_body.h"
+#include "request_deadlines.h"
 
 namespace kelvor::http {
+
+struct Limits {
+    uint32_t idleSeconds;     ///< A connection that is silent for so long is closed.
+    uint32_t requestSeconds;  ///< A request that has not arrived whole in so long: its connection.
+    size_t bodyBytes;         ///< What the bodies of all requests that are arriving may hold together.
+};
 
 /// Gives each connection a thread of its own, so that a slow provider holds up no other client.
 class Server {
 public:
-    explicit Server(KelvorHandle& operations) : operations_(operations) {}
+    Server(KelvorHandle& operations, const Limits& limits)
+        : operations_(operations),
+          limits_(limits),
+          bodies_(limits.bodyBytes),
+          deadlines_(std::chrono::seconds(limits.requestSeconds)) {}
 
-    /// A connection that is silent for idleSeconds is closed.
-    bool start(Descriptor listening, uint32_t idleSeconds);
+    bool start(Descriptor listening);
 
     /// Accepts nothing more, lets the running requests end and gives their answers a moment to leave.
     void stop();
@@ -29,9 +41,15 @@ private:
                                 void** request);
     static void onCompleted(void* self, MHD_Connection* connection, void** request,
                             MHD_RequestTerminationCode cause);
-    MHD_Result run(Request& request);
+    static void onConnection(void* self, MHD_Connection* connection, void** socketContext,
+                             MHD_ConnectionNotificationCode change);
+    MHD_Result run(Request& request, MHD_Connection* connection);
 
     KelvorHandle& operations_;
+    const Limits limits_;
+    BodyBudget bodies_;
+    RequestDeadlines deadlines_;
+    ConnectionGate gate_;
     MHD_Daemon* daemon_ = nullptr;
     std::atomic<bool> stopping_ = false;
     std::atomic<int> running_ = 0;     ///< Requests inside the object manager.

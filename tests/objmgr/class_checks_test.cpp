@@ -115,12 +115,44 @@ TEST(ClassChecks, ARefusedClassGetsItsReasonAndIsNotStored) {
         {pointingTo(classPath(nullptr)), "1 Reference class is NULL"},
         {pointingTo(classPath("New", "elsewhere")), "1 Referenced class 'New' does not exist"},
         {classOf("ELEMENT"), "11"},
+        {classOf("1bad name/../x"), "4 The class name '1bad name/../x' is not a CIM identifier."},
+        {classOf(""), "4 The class name '' is not a CIM identifier."},
+        {classOf("New", nullptr, {}, {declared("P"), declared("Q"), declared("p")}),
+         "4 The class 'New' has two properties named 'p' in some letter case."},
+        {classOf("New", nullptr, {}, {declared("2P")}),
+         "4 The name of the property '2P' of class 'New' is not a CIM identifier."},
+        {classOf("New", nullptr, {}, {}, {method("M"), method("m")}),
+         "4 The class 'New' has two methods named 'm' in some letter case."},
+        {classOf("New", nullptr, {}, {}, {method("M.N")}),
+         "4 The name of the method 'M.N' of class 'New' is not a CIM identifier."},
+        {classOf("New", nullptr, {}, {}, {method("M", {}, {declared("In"), declared("IN")})}),
+         "4 The method 'M' of class 'New' has two parameters named 'IN' in some letter case."},
+        {classOf("New", nullptr, {flag("Abstract", true), flag("ABSTRACT", false)}),
+         "4 The class 'New' has two qualifiers named 'ABSTRACT' in some letter case."},
+        {classOf("New", nullptr, {}, {declared("P", {flag("Key", true), flag("key", true)})}),
+         "4 The property 'P' of class 'New' has two qualifiers named 'key' in some letter case."},
+        {classOf("New", nullptr, {}, {}, {method("M", {flag("Static", true), flag("static", true)})}),
+         "4 The method 'M' of class 'New' has two qualifiers named 'static' in some letter case."},
+        {classOf("New", nullptr, {}, {},
+                 {method("M", {}, {declared("P", {flag("In", true), flag("IN", true)})})}),
+         "4 The parameter 'P' of the method 'M' of class 'New' has two qualifiers named 'IN' in some letter "
+         "case."},
     };
     for (const auto& [refused, reason] : cases) EXPECT_EQ(outcome(server.create(refused)), reason);
 
     CIMList* stored = nullptr;
     ASSERT_OK(server->ozm_EnumClassNames(classPath(nullptr), 1, &stored));
     EXPECT_THAT(namesOf<CIMObjectPath>(stored), ElementsAre("Element", "Link"));
+}
+
+TEST(ClassChecks, NamesOfAnyScriptAreIdentifiers) {
+    const SchemaServer server;
+    ASSERT_OK(
+        server.create(classOf("_Größe2", nullptr, {}, {declared("名前"), declared("Δ_9"), declared("_")},
+                              {method("Ünd", {}, {declared("x1"), declared("X2")})})));
+    CIMClass* stored = nullptr;
+    ASSERT_OK(server->ozm_GetClass(classPath("_Größe2"), 1, 1, 0, nullptr, &stored));
+    EXPECT_THAT(namesOf<CIMProperty>(stored->properties), UnorderedElementsAre("名前", "Δ_9", "_"));
 }
 
 TEST(ClassChecks, AQualifierTypeThatAClassPassedStaysUntilTheClassIsStored) {

@@ -1,6 +1,8 @@
 // Clients that mean harm get an error or a closed connection, while a bystander is served throughout.
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -13,6 +15,7 @@ namespace kelvor::test {
 namespace {
 
 using testing::HasSubstr;
+using Clock = std::chrono::steady_clock;
 
 const xml::Parameters kOfProcessor = {{"InstanceName", xml::instanceName("Example_Device", "Name", "cpu0")}};
 const std::string kGetProcessor = xml::intrinsicCall("GetInstance", kExampleNamespace, kOfProcessor);
@@ -191,6 +194,135 @@ TEST_F(HostileClients, AProviderThatIsAPathOrAnotherLibrary) {
         }
         EXPECT_EQ(loadedLibraries(), loadedBefore);
     });
+}
+
+TEST_F(HostileClients, WhatIsNotHttpIsAnsweredAtOnce) {
+    // The server waits a minute for a silent client; each of these gets its answer far sooner.
+    const std::string body = "<CIM/>";
+    const std::pair<std::string, int> requests[] = {
+        {kHeadStart + "Content-Length: 6\r\nContent-Length: 60\r\n\r\n" + body, 400},
+        {kHeadStart + "Content-Length: 60\r\nContent-Length: 6\r\n\r\n" + body, 400},
+        {kHeadStart + "Transfer-Encoding: gzip\r\n\r\n" + body, 501},
+        {kHeadStart + "Transfer-Encoding: gzip, chunked\r\n\r\n6\r\n" + body + "\r\n0\r\n\r\n", 501},
+        {"\x01\x02\x03\x04\r\n\r\n", 400},
+        {"\x16\x03\x01\x02\x00\x01", 400},  // The start of a TLS handshake.
+        {std::string(8, '\0'), 400},
+        {"\r\nPO\x7fST / HTTP/1.1\r\n", 400},
+    };
+    // Two equal lengths and an empty line before the request line are HTTP.
+    const std::string length = "Content-Length: " + std::to_string(kGetProcessor.size()) + "\r\n";
+    const std::string fine = "\r\n" + kHeadStart + length + length + "\r\n" + kGetProcessor;
+    withstand([&] {
+        for (const auto& [request, status] : requests) {
+            const Clock::time_point start = Clock::now();
+            EXPECT_EQ(connect().exchange(request).status(), status) << testing::PrintToString(request);
+            EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << testing::PrintToString(request);
+        }
+        EXPECT_EQ(connect().exchange(fine).status(), 200);
+    });
+}
+
+TEST(HostileClientsWithDeadlines, ARequestThatTricklesInIsCutAtItsDeadline) {
+    // A byte each half second keeps the connection from falling silent for a whole second.
+    RunningServer server("[HTTP]\nTimeout = 1\nRequestTimeout = 2");
+    server.loadExample();
+    const std::string request = httpPost(kGetProcessor);
+    const size_t headEnd = request.find("\r\n\r\n") + 4;
+    const auto trickle = [&](HttpConnection& connection, size_t from) {
+        const Clock::time_point start = Clock::now();
+        for (size_t sent = from; sent < request.size() && connection.send(request.substr(sent, 1)); ++sent) {
+            if (Clock::now() - start > std::chrono::seconds(20)) return start;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return start;
+    };
+    for (const size_t from : {size_t{0}, headEnd}) {
+        HttpConnection connection(server.port());
+        if (from > 0) connection.send(request.substr(0, from));
+        const Clock::time_point start = trickle(connection, from);
+        EXPECT_EQ(connection.receive().status(), 0);
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "from byte " << from;
+    }
+
+    // The clock stops while the request is served, and starts again for the next one.
+    CimClient client = server.client();
+    for (int times = 0; times < 6; ++times) {
+        EXPECT_EQ(client.send(kGetProcessor).code(), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    EXPECT_EQ(server.stop(), 0);
+}
+
+/// Connections that send all of a large body but its last bytes, and then wait.
+TEST(HostileClientsWithBodies, AHalfSentBodyCostsWhatItHoldsUntilItsConnectionEnds) {
+    constexpr size_t kMiB = size_t{1} << 20;
+    const size_t stalled = shortOrLong(4, 24);
+    const size_t declared = shortOrLong(8, 32) * kMiB;
+    const size_t sent = declared - 1024;
+    const size_t budget = stalled * declared + declared / 2;
+    RunningServer server("[HTTP]\nBodyMemory = " + std::to_string(budget));
+    server.loadExample();
+    const auto resident = [&] { return server.process().residentMegabytes(); };
+    const double before = resident();
+
+    const std::string head = kHeadStart + "Content-Length: " + std::to_string(declared) + "\r\n\r\n";
+    const std::string part(kMiB, 'x');
+    std::vector<HttpConnection> connections;
+    for (size_t opened = 0; opened < stalled; ++opened) {
+        HttpConnection& connection = connections.emplace_back(server.port());
+        ASSERT_TRUE(connection.send(head));
+        for (size_t done = 0; done < sent; done += part.size())
+            ASSERT_TRUE(
+                connection.send(std::string_view(part).substr(0, std::min(part.size(), sent - done))));
+    }
+    const double held = static_cast<double>(stalled * sent) / 1e6;
+    EXPECT_TRUE(eventually([&] { return resident() - before > 0.95 * held; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const double perConnection = (resident() - before) / static_cast<double>(stalled);
+
+    // Beyond the budget a request is turned away at once, and a small one is still served.
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(HttpConnection(server.port()).exchange(head).status(), 503);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(server.client().send(kGetProcessor).code(), 0);
+
+    connections.clear();
+    const double allowedAfter = before + 16;
+    EXPECT_TRUE(eventually([&] { return resident() < allowedAfter; })) << resident() << " MB";
+    std::cout << stalled << " connections each stalled with " << static_cast<double>(sent) / 1e6
+              << " MB sent: " << perConnection << " MB each; the server held " << before << " MB before, "
+              << resident() << " MB after they closed\n";
+    EXPECT_LT(perConnection, 1.1 * static_cast<double>(sent) / 1e6 + 1);
+    EXPECT_EQ(server.stop(), 0);
+}
+
+TEST(HostileClientsWithClasses, AClassThatIsNotWellFormedIsRefusedWholeAndNamed) {
+    const RunningServer server;
+    CimClient client = server.client("root/test");
+    client.createNamespace().orThrow();
+    const auto quoted = [](const std::string& name) { return "&apos;" + name + "&apos;"; };
+    const std::pair<std::string, std::string> classes[] = {
+        {xml::cimClass("Test_A", R"(<PROPERTY NAME="P" TYPE="strange"/>)"), "property " + quoted("P")},
+        {xml::cimClass("Test_A", R"(<METHOD NAME="M" TYPE="strange"/>)"), "method " + quoted("M")},
+        {xml::cimClass("Test_A",
+                       R"(<METHOD NAME="M" TYPE="uint32"><PARAMETER NAME="Q" TYPE="strange"/></METHOD>)"),
+         "parameter " + quoted("Q")},
+        {xml::cimClass("Test_A", xml::qualifier("Description", "strange", "x")),
+         "qualifier " + quoted("Description")},
+        {xml::cimClass("1bad name/../x", ""), quoted("1bad name/../x")},
+        {xml::cimClass("Test_A", R"(<PROPERTY NAME="a" TYPE="string"/><PROPERTY NAME="A" TYPE="uint8"/>)"),
+         "properties named " + quoted("A")},
+        {xml::cimClass("Test_A", R"(<PROPERTY NAME="a-b" TYPE="string"/>)"), "property " + quoted("a-b")},
+        {xml::cimClass("Test_A", R"(<METHOD NAME="M" TYPE="uint32"/><METHOD NAME="m" TYPE="uint32"/>)"),
+         "methods named " + quoted("m")},
+    };
+    for (const auto& [element, named] : classes) {
+        const CimAnswer answer = client.define(element);
+        EXPECT_EQ(answer.code(), 4) << element;
+        EXPECT_THAT(answer.body, HasSubstr(named)) << element;
+    }
+    EXPECT_EQ(client.call("GetClass", {{"ClassName", xml::className("Test_A")}}).code(), 6);
+    client.define(xml::cimClass("Test_A", R"(<PROPERTY NAME="P" TYPE="String"/>)")).orThrow();
 }
 
 }  // namespace

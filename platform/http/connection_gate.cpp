@@ -1,0 +1,136 @@
+#include "connection_gate.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+
+#include <algorithm>
+#include <list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ozmlib.h"
+
+namespace kelvor::http {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Far more than clients that connect at once, and few enough for one poll.
+constexpr size_t kMostWaiting = 1024;
+constexpr size_t kBytesLookedAt = 16;
+constexpr std::string_view kNotHttp = "The request does not begin as HTTP.\n";
+
+struct Waiting {
+    Descriptor socket;
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    Clock::time_point silentUntil;
+};
+
+enum class Verdict { Wait, HandOver, Refuse, Close };
+
+/// A request line starts with a method, a token, after any empty lines.
+Verdict judgeFirstBytes(std::string_view bytes) {
+    const auto isTokenByte = [](char byte) {
+        return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+               std::string_view("!#$%&'*+-.^_`|~").find(byte) != std::string_view::npos;
+    };
+    bytes.remove_prefix(std::min(bytes.size(), bytes.find_first_not_of("\r\n")));
+    if (bytes.empty()) return Verdict::Wait;
+    const std::string_view method = bytes.substr(0, bytes.find(' '));
+    return std::all_of(method.begin(), method.end(), isTokenByte) ? Verdict::HandOver : Verdict::Refuse;
+}
+
+Verdict lookAt(const Waiting& waiting) {
+    char bytes[kBytesLookedAt];
+    const ssize_t got = recv(waiting.socket.get(), bytes, sizeof bytes, MSG_PEEK | MSG_DONTWAIT);
+    if (got < 0) return errno == EAGAIN || errno == EINTR ? Verdict::Wait : Verdict::Close;
+    if (got == 0) return Verdict::Close;
+    const Verdict verdict = judgeFirstBytes({bytes, static_cast<size_t>(got)});
+    // Those were empty lines, which may be dropped; left unread, they would wake the poll at once.
+    if (verdict == Verdict::Wait) recv(waiting.socket.get(), bytes, static_cast<size_t>(got), MSG_DONTWAIT);
+    return verdict;
+}
+
+/// What was sent is read first, so that the close does not reset the connection before the client
+/// has the answer.
+void refuse(const Waiting& waiting) {
+    char discarded[4096];
+    while (recv(waiting.socket.get(), discarded, sizeof discarded, MSG_DONTWAIT) > 0) {
+    }
+    const std::string answer = "HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\nContent-Length: " +
+                               std::to_string(kNotHttp.size()) + "\r\nConnection: close\r\n\r\n" +
+                               std::string(kNotHttp);
+    send(waiting.socket.get(), answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    shutdown(waiting.socket.get(), SHUT_WR);
+}
+
+}  // namespace
+
+bool ConnectionGate::start(Descriptor listening, std::chrono::seconds idle, HandOver handOver) {
+    constexpr auto kNoLimit = std::chrono::hours(24 * 365);
+    if (idle.count() == 0) idle = kNoLimit;
+    wake_ = Descriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!wake_) return false;
+    listening_ = std::move(listening);
+    idle_ = idle;
+    handOver_ = std::move(handOver);
+    thread_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
+    return true;
+}
+
+void ConnectionGate::stop() {
+    if (!thread_.joinable()) return;
+    shutdown(listening_.get(), SHUT_RDWR);  // Refuses new clients at once.
+    thread_.request_stop();
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(wake_.get(), &one, sizeof one);
+    thread_.join();
+}
+
+void ConnectionGate::run(const std::stop_token& stop) {
+    std::list<Waiting> waiting;
+    std::vector<pollfd> watched;
+    while (!stop.stop_requested()) {
+        watched.assign({{wake_.get(), POLLIN, 0}, {listening_.get(), POLLIN, 0}});
+        Clock::time_point wakeAt = Clock::now() + idle_;
+        for (const Waiting& one : waiting) {
+            watched.push_back({one.socket.get(), POLLIN, 0});
+            wakeAt = std::min(wakeAt, one.silentUntil);
+        }
+        constexpr int64_t kLongestWait = 60'000;  // Milliseconds, as poll takes them.
+        const int64_t timeout = std::chrono::ceil<std::chrono::milliseconds>(wakeAt - Clock::now()).count();
+        if (poll(watched.data(), watched.size(),
+                 static_cast<int>(std::clamp<int64_t>(timeout, 0, kLongestWait))) < 0 &&
+            errno != EINTR)
+            break;
+
+        const Clock::time_point now = Clock::now();
+        auto polled = watched.begin() + 2;
+        for (auto one = waiting.begin(); one != waiting.end(); ++polled) {
+            const Verdict verdict = polled->revents           ? lookAt(*one)
+                                    : now >= one->silentUntil ? Verdict::Close
+                                                              : Verdict::Wait;
+            if (verdict == Verdict::Refuse) refuse(*one);
+            if (verdict == Verdict::HandOver) {
+                handOver_(one->socket.release(), reinterpret_cast<const sockaddr*>(&one->address),
+                          one->length);
+            }
+            one = verdict == Verdict::Wait ? std::next(one) : waiting.erase(one);
+        }
+
+        if (!(watched[1].revents & POLLIN)) continue;
+        for (size_t accepted = 0; accepted < kMostWaiting; ++accepted) {
+            Waiting one;
+            one.silentUntil = now + idle_;
+            one.socket = Descriptor(accept4(listening_.get(), reinterpret_cast<sockaddr*>(&one.address),
+                                            &one.length, SOCK_CLOEXEC | SOCK_NONBLOCK));
+            if (!one.socket && errno != EINTR) break;
+            // Beyond that many, a newcomer is closed at once.
+            if (one.socket && waiting.size() < kMostWaiting) waiting.push_back(std::move(one));
+        }
+    }
+}
+
+}  // namespace kelvor::http

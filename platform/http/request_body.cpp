@@ -1,0 +1,65 @@
+#include "request_body.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace kelvor::http {
+namespace {
+
+constexpr size_t kFirstMapping = size_t{64} << 10;
+
+size_t pageSize() {
+    static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+size_t roundedToPages(size_t bytes) {
+    return (bytes + pageSize() - 1) / pageSize() * pageSize();
+}
+
+}  // namespace
+
+bool BodyBudget::take(size_t bytes) {
+    size_t held = held_.load();
+    do {
+        if (bytes > limit_ - std::min(limit_, held)) return false;
+    } while (!held_.compare_exchange_weak(held, held + bytes));
+    return true;
+}
+
+RequestBody::~RequestBody() {
+    if (data_) munmap(data_, mapped_);
+    budget_.giveBack(size_);
+}
+
+RequestBody::Outcome RequestBody::append(std::string_view part) {
+    if (part.size() > mostBytes_ - size_) return Outcome::TooLarge;
+    if (!budget_.take(part.size())) return Outcome::OverBudget;
+    // One byte more for the terminator; the mapping's pages come zeroed, so it is there already.
+    if (!reserve(size_ + part.size() + 1)) {
+        budget_.giveBack(part.size());
+        return Outcome::OutOfMemory;
+    }
+    std::memcpy(data_ + size_, part.data(), part.size());
+    size_ += part.size();
+    return Outcome::Kept;
+}
+
+bool RequestBody::reserve(size_t bytes) {
+    if (bytes <= mapped_) return true;
+    // Doubling keeps the moves few; moving a mapping copies no bytes, and the untouched rest costs nothing.
+    const size_t wanted = roundedToPages(std::max({bytes, kFirstMapping, std::bit_ceil(bytes)}));
+    const size_t size = std::min(wanted, roundedToPages(mostBytes_ + 1));
+    void* grown = data_ ? mremap(data_, mapped_, size, MREMAP_MAYMOVE)
+                        : mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (grown == MAP_FAILED) return false;
+    data_ = static_cast<char*>(grown);
+    mapped_ = size;
+    return true;
+}
+
+}  // namespace kelvor::http

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <string_view>
+
+namespace kelvor::http {
+
+/// The bytes that the bodies of all connections may hold together.
+class BodyBudget {
+public:
+    explicit BodyBudget(size_t limit) : limit_(limit) {}
+
+    /// Whether that many more bytes would fit now; a later take may still fail.
+    bool wouldFit(size_t bytes) const { return bytes <= limit_ - std::min(limit_, held_.load()); }
+    /// False, and nothing taken, when the bytes do not fit.
+    bool take(size_t bytes);
+    void giveBack(size_t bytes) { held_ -= bytes; }
+
+    size_t held() const { return held_; }
+
+private:
+    const size_t limit_;
+    std::atomic<size_t> held_ = 0;
+};
+
+/// The body of one request, in memory mapped from the system page by page as it arrives: it costs
+/// what it holds, however it grows, and its memory goes back to the system when it is destroyed
+/// (a heap keeps what many threads once held).
+class RequestBody {
+public:
+    enum class Outcome { Kept, TooLarge, OverBudget, OutOfMemory };
+
+    RequestBody(BodyBudget& budget, size_t mostBytes) : budget_(budget), mostBytes_(mostBytes) {}
+    RequestBody(const RequestBody&) = delete;
+    RequestBody& operator=(const RequestBody&) = delete;
+    ~RequestBody();
+
+    /// Keeps the part, or nothing of it: a body that fails once keeps what it had.
+    Outcome append(std::string_view part);
+    /// NUL-terminated; valid until the body is destroyed.
+    const char* text() const { return size_ ? data_ : ""; }
+    std::string_view view() const { return {text(), size_}; }
+
+private:
+    bool reserve(size_t bytes);
+
+    BodyBudget& budget_;
+    const size_t mostBytes_;
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    size_t mapped_ = 0;  ///< Of which the pages beyond size_ are never touched, and cost nothing.
+};
+
+}  // namespace kelvor::http
