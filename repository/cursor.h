@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "entry.h"
 #include "store/elements.h"
@@ -48,13 +49,17 @@ private:
     size_t position_ = 0;
 };
 
-/// An enumerator of names from the shared memo. It copies them as the Elements table would, and takes
-/// no lock while nothing has changed; after a change it reads them by ID under the lock, and steps
-/// over what has been deleted, as a Cursor does.
+/// An enumerator of names from the shared memo, which takes no lock. A Cursor would hold the lock, so
+/// that only its own thread could change what it lists; here changes of other threads come after it.
+/// After a change of its own thread it reads the names by ID under the lock, and steps over what has
+/// been deleted, as a Cursor does.
 class NameCursor {
 public:
     NameCursor(OZMREPHANDLE* handle, std::shared_ptr<const StoredNames> names)
-        : handle_(handle), names_(std::move(names)), generation_(handle->store->classMemo.generation()) {}
+        : handle_(handle),
+          names_(std::move(names)),
+          thread_(std::this_thread::get_id()),
+          changes_(SharedMemo::changesOfThisThread()) {}
 
     OZMERROR next() {
         if (position_ + 1 == names_->size()) return OZMERROR_AT_END;
@@ -63,7 +68,8 @@ public:
     }
 
     OZMERROR getItem(void* buffer, uint32_t characters) {
-        if (handle_->store->classMemo.generation() != generation_) return readChanged(buffer, characters);
+        if (std::this_thread::get_id() == thread_ && SharedMemo::changesOfThisThread() != changes_)
+            return readChanged(buffer, characters);
         const StoredName& name = (*names_)[position_];
         if (name.storedLength >= characters) return OZMERROR_BUFFER_TOO_SMALL;
         *std::copy(name.text.begin(), name.text.end(), static_cast<char16_t*>(buffer)) = u'\0';
@@ -83,7 +89,8 @@ private:
 
     OZMREPHANDLE* handle_;
     std::shared_ptr<const StoredNames> names_;
-    uint64_t generation_;
+    std::thread::id thread_;
+    uint64_t changes_;
     size_t position_ = 0;
 };
 

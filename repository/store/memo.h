@@ -7,7 +7,6 @@
 // table that describes classes.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -104,13 +103,17 @@ public:
     }
 
     void forget() {
+        ++changesOfThisThread();
         const std::unique_lock writing(mutex_);
-        ++generation_;
         classes_.clear();
     }
 
-    /// Changes with every forget(), so that what was lent out can tell whether it still holds.
-    uint64_t generation() const { return generation_; }
+    /// Counts the calls of forget() on the calling thread, so that its enumerators can tell whether
+    /// their thread has changed what they list.
+    static uint64_t& changesOfThisThread() {
+        thread_local uint64_t changes = 0;
+        return changes;
+    }
 
 private:
     struct Known {
@@ -126,7 +129,6 @@ private:
     }
 
     mutable std::shared_mutex mutex_;
-    std::atomic<uint64_t> generation_ = 0;
     std::unordered_map<std::u16string, Known> classes_;
 };
 
