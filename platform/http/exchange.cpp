@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "OZMcimxml.h"
+#include "ozmlib/collector.h"
 #include "ozmlib/guards.h"
 #include "ozmlib/text.h"
 
@@ -17,10 +18,39 @@ bool addHeader(const Response& response, const char* name, const char* value) {
     return MHD_add_response_header(response.get(), name, value) == MHD_YES;
 }
 
+bool addContentType(Response& response, const char* contentType) {
+    if (response && !addHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, contentType)) response.reset();
+    return response != nullptr;
+}
+
 Response makeResponse(std::string_view body, const char* contentType) {
     Response response(
         MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY));
-    if (response && !addHeader(response, MHD_HTTP_HEADER_CONTENT_TYPE, contentType)) response.reset();
+    addContentType(response, contentType);
+    return response;
+}
+
+/// Holds an answer's record where the collector sees it, while the library sends from its text.
+struct SentRecord {
+    PoolString* record;
+};
+
+void releaseSent(void* sent) {
+    auto* held = static_cast<SentRecord*>(sent);
+    CIMXML_releaseMessageHandler(held->record);
+    gc::destroy(held);
+}
+
+/// A large answer is not copied again: the response sends the body from the record, which it then owns.
+Response makeResponse(AnswerRecord& record, std::string_view body, const char* contentType) {
+    gc::Pinned<SentRecord> sent(gc::make<SentRecord, gc::Kind::Uncollectable>(record.get()));
+    if (!sent) return nullptr;
+    Response response(MHD_create_response_from_buffer_with_free_callback_cls(
+        body.size(), const_cast<char*>(body.data()), releaseSent, sent.get()));
+    if (!response) return nullptr;
+    static_cast<void>(record.release());
+    static_cast<void>(sent.release());
+    addContentType(response, contentType);
     return response;
 }
 
@@ -84,11 +114,10 @@ MHD_Result Exchange::answer() {
         operations_.ozm_setRoleName(nullptr);
     });
 
-    // The record stays on this stack, where the collector sees it; the library gets a copy.
-    const Owned<PoolString, CIMXML_releaseMessageHandler> record(
-        CIMXML_RequestMessage_Handler(body_.text(), nullptr, &operations_));
+    // The record stays on this stack, where the collector sees it, until the response takes it.
+    AnswerRecord record(CIMXML_RequestMessage_Handler(body_.text(), nullptr, &operations_));
     const char* text = record ? CIMXML_getResponseFromMessageHandler(record.get()) : nullptr;
-    return text ? sendCodecAnswer(text)
+    return text ? sendCodecAnswer(record, text)
                 : refuse(MHD_HTTP_INTERNAL_SERVER_ERROR, "The server is out of memory.");
 }
 
@@ -149,9 +178,9 @@ MHD_Result Exchange::refuseBody(RequestBody::Outcome outcome) {
     }
 }
 
-MHD_Result Exchange::sendCodecAnswer(std::string_view text) {
+MHD_Result Exchange::sendCodecAnswer(AnswerRecord& record, std::string_view text) {
     std::string_view headerLines = takeUntil(text, "\r\n\r\n");
-    const Response response = makeResponse(text, "application/xml; charset=\"utf-8\"");
+    const Response response = makeResponse(record, text, "application/xml; charset=\"utf-8\"");
     if (!response) return MHD_NO;
     while (!headerLines.empty()) {
         std::string_view line = takeUntil(headerLines, kLineEnd);

@@ -6,11 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "OZMcimxml.h"
 #include "kelvor/handle.h"
 #include "login.h"
+#include "ozmlib/guards.h"
 #include "request_body.h"
 
 namespace kelvor::http {
+
+using AnswerRecord = Owned<PoolString, CIMXML_releaseMessageHandler>;
 
 /// One request and its answer. Each step answers MHD_NO to have the connection closed.
 class Exchange {
@@ -41,7 +45,8 @@ private:
     /// Why the head leaves the end of the body in doubt, or nothing when it does not.
     std::optional<Fault> framingFault() const;
     MHD_Result refuseBody(RequestBody::Outcome outcome);
-    MHD_Result sendCodecAnswer(std::string_view text);
+    /// The text lies in the record, which the response takes over when it can be made.
+    MHD_Result sendCodecAnswer(AnswerRecord& record, std::string_view text);
 
     KelvorHandle& operations_;
     MHD_Connection* connection_;
