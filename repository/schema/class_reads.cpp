@@ -84,13 +84,27 @@ OZMERROR classGetSuperclass(OZMREPHANDLE* handle, const OZMREPELEMENT* element, 
 uint32_t ozmrepGetClass(OZMREPHANDLE* handle, CIMObjectPath* classPath, uint32_t localOnly,
                         uint32_t includeQualifiers, uint32_t includeClassOrigin, CIMList* propertyList,
                         CIMClass** cimClass) {
-    return serve(handle, Statistic::GetClass, [&] {
+    const uint32_t flags = classReadFlags(localOnly, includeQualifiers, includeClassOrigin);
+    const std::u16string_view nameSpace = viewOf(getObjectPathNameSpace(classPath));
+    const std::u16string_view className = viewOf(getObjectPathName(classPath));
+    const bool shared = classPath && !propertyList;  // A filtered read is one of many.
+    SharedMemo& memo = handle->store->classMemo;
+    const auto answerShared = [&]() -> std::optional<uint32_t> {
+        const CIMClass* built = shared ? memo.builtClass(nameSpace, className, flags) : nullptr;
+        if (!built) return std::nullopt;
+        *cimClass = copyCIMClass(built);
+        return *cimClass ? CIM_ERR_SUCCESS : CIM_ERR_FAILED;
+    };
+    return runShared(handle, Statistic::GetClass, CIM_ERR_FAILED, answerShared, [&]() -> Status {
         OZMDBID namespaceID{};
         OZMDBID classID{};
         OZM_TRY(findClass(handle, classPath, namespaceID, classID));
-        const uint32_t flags = classReadFlags(localOnly, includeQualifiers, includeClassOrigin);
-        return statusOf(readClass(handle, classID, flags, PropertyFilter(propertyList), cimClass),
-                        CIM_ERR_NOT_FOUND);
+        OZM_TRY(statusOf(readClass(handle, classID, flags, PropertyFilter(propertyList), cimClass),
+                         CIM_ERR_NOT_FOUND));
+        if (!shared || !mayShare(handle)) return CIM_ERR_SUCCESS;
+        if (const CIMClass* kept = copyCIMClass(*cimClass))
+            memo.rememberClass(nameSpace, className, flags, kept);
+        return CIM_ERR_SUCCESS;
     });
 }
 

@@ -15,7 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cimapi/class.h"
 #include "ozmdb.h"
+#include "ozmlib/collector.h"
 #include "ozmlib/text.h"
 
 namespace kelvor::repo {
@@ -68,6 +70,9 @@ using StoredNames = std::vector<StoredName>;
 /// that was found has an entry of its own. All of it is safe from any thread.
 class SharedMemo {
 public:
+    /// Built classes take much room, and only those that clients ask for again are worth keeping.
+    static constexpr size_t kMostBuiltClasses = 128;
+
     enum class Names { Children, Descendants };
 
     /// Empty when not known; else the provider's name, or none.
@@ -86,7 +91,15 @@ public:
         return known == classes_.end() ? nullptr : known->second.subclasses[static_cast<size_t>(names)];
     }
 
-    /// These two only under the repository's lock, with nothing in its journal, which no change can
+    /// NULL when not known. The class is shared: copy it, and never change or free it.
+    const CIMClass* builtClass(std::u16string_view nameSpace, std::u16string_view className,
+                               uint32_t readFlags) const {
+        const std::shared_lock reading(mutex_);
+        const auto known = built_.find(keyOf(nameSpace, className, readFlags));
+        return known == built_.end() ? nullptr : known->second->cimClass;
+    }
+
+    /// These three only under the repository's lock, with nothing in its journal, which no change can
     /// then slip between reading the tables and remembering here.
     void rememberProvider(std::u16string_view nameSpace, std::u16string_view className,
                           std::optional<std::u16string> provider) {
@@ -102,10 +115,20 @@ public:
         return classes_[keyOf(nameSpace, className)].subclasses[static_cast<size_t>(names)] = shared;
     }
 
+    /// Keeps the class, which nobody else may then change or free.
+    void rememberClass(std::u16string_view nameSpace, std::u16string_view className, uint32_t readFlags,
+                       const CIMClass* built) {
+        gc::Pinned<Built> pinned = gc::makePinned<Built>(built);
+        const std::unique_lock writing(mutex_);
+        if (built_.size() >= kMostBuiltClasses) built_.clear();
+        built_.insert_or_assign(keyOf(nameSpace, className, readFlags), std::move(pinned));
+    }
+
     void forget() {
         ++changesOfThisThread();
         const std::unique_lock writing(mutex_);
         classes_.clear();
+        built_.clear();  // A reader that still copies one keeps it alive from its stack.
     }
 
     /// Counts the calls of forget() on the calling thread, so that its enumerators can tell whether
@@ -121,15 +144,23 @@ private:
         std::shared_ptr<const StoredNames> subclasses[2];
     };
 
-    /// A namespace name holds no NUL.
-    static std::u16string keyOf(std::u16string_view nameSpace, std::u16string_view className) {
+    struct Built {
+        const CIMClass* cimClass;
+    };
+
+    /// A namespace name holds no NUL. The flags of a read, where they count, follow the class name.
+    static std::u16string keyOf(std::u16string_view nameSpace, std::u16string_view className,
+                                std::optional<uint32_t> readFlags = std::nullopt) {
         std::u16string key;
-        key.reserve(nameSpace.size() + 1 + className.size());
-        return key.append(nameSpace).append(1, u'\0').append(className);
+        key.reserve(nameSpace.size() + 2 + className.size());
+        key.append(nameSpace).append(1, u'\0').append(className);
+        if (readFlags) key.append(1, u'\0').append(1, static_cast<char16_t>(*readFlags));
+        return key;
     }
 
     mutable std::shared_mutex mutex_;
     std::unordered_map<std::u16string, Known> classes_;
+    std::unordered_map<std::u16string, gc::Pinned<Built>> built_;
 };
 
 /// Lends the value of a key until the memo is next cleared. load(Value&) fetches one that is not known.

@@ -6,6 +6,9 @@ namespace kelvor::test {
 namespace {
 
 using Classes = RepositoryTest;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
 
 CIMList* described(const char* text) {
     return listOf({qualifier("Description", textValue(text))});
@@ -217,6 +220,36 @@ TEST_F(Classes, ListsOfSubclassesFollowEveryChange) {
     remove("Grandchild");
     remove("Child");
     EXPECT_EQ(lists(), alone);
+}
+
+TEST_F(Classes, ReadsFollowEveryChangeAndLendNothingOfTheirOwn) {
+    const auto withDescription = [](const char* name, const char* text) {
+        return listOf({property(name, uint32(1), described(text))});
+    };
+    create("Base", {.properties = withDescription("A", "first")});
+    create("Derived", {.superclass = "Base", .properties = withDescription("B", "second")});
+    const Texts deep = read("Derived");
+    const Texts shallow = read("Derived", {.localOnly = true});
+    const Texts bare = read("Derived", {.qualifiers = false});
+    const Texts filtered = read("Derived", {.propertyList = listOf({string("A")})});
+    ASSERT_THAT(deep, Contains(R"(A: UINT32 1 [Description="first"])"));
+    EXPECT_THAT(shallow, Not(Contains(HasSubstr("A: "))));
+    EXPECT_THAT(bare, Contains("A: UINT32 1"));
+    EXPECT_THAT(filtered, Not(Contains(HasSubstr("B: "))));
+    {
+        OwnedClass lent;
+        ASSERT_EQ(ozmrepGetClass(handle, classPath("Derived"), 0, 1, 0, nullptr, out(lent)), CIM_ERR_SUCCESS);
+        freeCIMPropertyList(std::exchange(lent->properties, nullptr));
+    }
+    EXPECT_EQ(read("Derived"), deep);
+    EXPECT_EQ(read("Derived", {.localOnly = true}), shallow);
+    EXPECT_EQ(read("Derived", {.qualifiers = false}), bare);
+    EXPECT_EQ(read("Derived", {.propertyList = listOf({string("A")})}), filtered);
+
+    remove("Derived");
+    EXPECT_EQ(read("Derived"), failedWith(CIM_ERR_NOT_FOUND));
+    create("Derived", {.superclass = "Base", .properties = withDescription("B", "third")});
+    EXPECT_THAT(read("Derived"), Contains(R"(B: UINT32 1 [Description="third"])"));
 }
 
 TEST_F(Classes, KnowTheirAncestors) {
