@@ -43,12 +43,16 @@ PoolString* newRecord() {
     return gc::make<PoolString>(spare ? std::exchange(*spare, {}) : PoolString());
 }
 
+/// What a large answer took lies mostly in pages of its own, which are free once it is sent.
 void releaseRecord(PoolString& record) {
     constexpr size_t kLargestSpare = 8192;
+    constexpr size_t kLargeAnswer = size_t{4} << 20;
+    const bool large = record.capacity >= kLargeAnswer;
     PoolString* spare = spareBuffer();
     if (spare && record.capacity <= kLargestSpare) std::swap(*spare, record);
     release_PoolStringBuffer(&record);
     real_free(&record);
+    if (large) gc::collectAndGiveBack();
 }
 
 /// Why a body is not even parsed: the line for the log, and what the client is told.

@@ -99,6 +99,14 @@ inline void collect() {
     GC_gcollect();
 }
 
+/// Collects twice, so that what has just become garbage is free before the heap is asked to grow, and
+/// hands back to the system what the collector finds old enough to be worth it.
+inline void collectAndGiveBack() {
+    ozmThreadAttach();
+    GC_gcollect();
+    GC_gcollect_and_unmap();
+}
+
 /// Waits for a running collection and holds off others until the matching enable().
 inline void disable() {
     GC_disable();
@@ -186,6 +194,7 @@ inline size_t blockSize(const void* block) {
     return malloc_usable_size(const_cast<void*>(block));
 }
 inline void collect() {}
+inline void collectAndGiveBack() {}
 inline void disable() {}
 inline void enable() {}
 inline size_t heapSize() {
