@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace kelvor::http {
 namespace {
@@ -21,6 +22,22 @@ size_t roundedToPages(size_t bytes) {
     return (bytes + pageSize() - 1) / pageSize() * pageSize();
 }
 
+/// The first mapping of the thread's last body, kept for its next: mapping and unmapping take the
+/// process's one lock on its memory map, on which the threads of many clients would queue. It holds no
+/// more than the largest of the thread's small bodies.
+struct SpareMapping {
+    SpareMapping() = default;
+    SpareMapping(const SpareMapping&) = delete;
+    SpareMapping& operator=(const SpareMapping&) = delete;
+    ~SpareMapping() {
+        if (data) munmap(data, kFirstMapping);
+    }
+
+    char* data = nullptr;
+};
+
+thread_local SpareMapping spare;
+
 }  // namespace
 
 bool BodyBudget::take(size_t bytes) {
@@ -32,20 +49,25 @@ bool BodyBudget::take(size_t bytes) {
 }
 
 RequestBody::~RequestBody() {
-    if (data_) munmap(data_, mapped_);
+    if (data_ && mapped_ == kFirstMapping && !spare.data) {
+        spare.data = data_;
+    } else if (data_) {
+        munmap(data_, mapped_);
+    }
     budget_.giveBack(size_);
 }
 
 RequestBody::Outcome RequestBody::append(std::string_view part) {
     if (part.size() > mostBytes_ - size_) return Outcome::TooLarge;
     if (!budget_.take(part.size())) return Outcome::OverBudget;
-    // One byte more for the terminator; the mapping's pages come zeroed, so it is there already.
+    // One byte more for the terminator, as a spare mapping holds what its last body left.
     if (!reserve(size_ + part.size() + 1)) {
         budget_.giveBack(part.size());
         return Outcome::OutOfMemory;
     }
     std::memcpy(data_ + size_, part.data(), part.size());
     size_ += part.size();
+    data_[size_] = '\0';
     return Outcome::Kept;
 }
 
@@ -54,6 +76,11 @@ bool RequestBody::reserve(size_t bytes) {
     // Doubling keeps the moves few; moving a mapping copies no bytes, and the untouched rest costs nothing.
     const size_t wanted = roundedToPages(std::max({bytes, kFirstMapping, std::bit_ceil(bytes)}));
     const size_t size = std::min(wanted, roundedToPages(mostBytes_ + 1));
+    if (!data_ && size == kFirstMapping && spare.data) {
+        data_ = std::exchange(spare.data, nullptr);
+        mapped_ = size;
+        return true;
+    }
     void* grown = data_ ? mremap(data_, mapped_, size, MREMAP_MAYMOVE)
                         : mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (grown == MAP_FAILED) return false;

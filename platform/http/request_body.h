@@ -26,7 +26,8 @@ private:
 
 /// The body of one request, in memory mapped from the system page by page as it arrives: it costs
 /// what it holds, however it grows, and its memory goes back to the system when it is destroyed
-/// (a heap keeps what many threads once held).
+/// (a heap keeps what many threads once held). Only a first mapping stays with its thread, for the
+/// next body.
 class RequestBody {
 public:
     enum class Outcome { Kept, TooLarge, OverBudget, OutOfMemory };
