@@ -85,12 +85,14 @@ uint32_t ozmrepGetClass(OZMREPHANDLE* handle, CIMObjectPath* classPath, uint32_t
                         uint32_t includeQualifiers, uint32_t includeClassOrigin, CIMList* propertyList,
                         CIMClass** cimClass) {
     const uint32_t flags = classReadFlags(localOnly, includeQualifiers, includeClassOrigin);
+    const char16_t flagsPart[] = {static_cast<char16_t>(flags)};
     const std::u16string_view nameSpace = viewOf(getObjectPathNameSpace(classPath));
     const std::u16string_view className = viewOf(getObjectPathName(classPath));
+    const SharedMemo::Key key = {u"class", nameSpace, className, {flagsPart, 1}};
     const bool shared = classPath && !propertyList;  // A filtered read is one of many.
     SharedMemo& memo = handle->store->classMemo;
     const auto answerShared = [&]() -> std::optional<uint32_t> {
-        const CIMClass* built = shared ? memo.builtClass(nameSpace, className, flags) : nullptr;
+        const CIMClass* built = shared ? memo.built<CIMClass>(key) : nullptr;
         if (!built) return std::nullopt;
         *cimClass = copyCIMClass(built);
         return *cimClass ? CIM_ERR_SUCCESS : CIM_ERR_FAILED;
@@ -102,8 +104,7 @@ uint32_t ozmrepGetClass(OZMREPHANDLE* handle, CIMObjectPath* classPath, uint32_t
         OZM_TRY(statusOf(readClass(handle, classID, flags, PropertyFilter(propertyList), cimClass),
                          CIM_ERR_NOT_FOUND));
         if (!shared || !mayShare(handle)) return CIM_ERR_SUCCESS;
-        if (const CIMClass* kept = copyCIMClass(*cimClass))
-            memo.rememberClass(nameSpace, className, flags, kept);
+        if (const CIMClass* kept = copyCIMClass(*cimClass)) memo.rememberBuilt(key, kept);
         return CIM_ERR_SUCCESS;
     });
 }
@@ -116,7 +117,7 @@ uint32_t ozmrepEnumerateClassNames(OZMREPHANDLE* handle, CIMObjectPath* path, ui
     SharedMemo& shared = handle->store->classMemo;
     const auto answerShared = [&]() -> std::optional<uint32_t> {
         std::shared_ptr<const StoredNames> known =
-            path ? shared.subclasses(nameSpace, className, kind) : nullptr;
+            path ? shared.subclasses({nameSpace, className}, kind) : nullptr;
         return known ? std::optional(enumerateNames(handle, std::move(known), names)) : std::nullopt;
     };
     return runShared(handle, Statistic::EnumerateClassNames, CIM_ERR_FAILED, answerShared, [&] {
@@ -126,8 +127,8 @@ uint32_t ozmrepEnumerateClassNames(OZMREPHANDLE* handle, CIMObjectPath* path, ui
             return enumerate(handle, std::move(ids), std::bind_front(copyElementName, handle), names);
         StoredNames found(ids.size());
         for (size_t i = 0; i < ids.size(); ++i) OZM_TRY(statusOf(readStoredName(handle, ids[i], found[i])));
-        return enumerateNames(handle, shared.rememberSubclasses(nameSpace, className, kind, std::move(found)),
-                              names);
+        return enumerateNames(
+            handle, shared.rememberSubclasses({nameSpace, className}, kind, std::move(found)), names);
     });
 }
 
@@ -147,8 +148,18 @@ uint32_t ozmrepEnumerateClasses(OZMREPHANDLE* handle, CIMObjectPath* path, uint3
 
 OZMERROR ozmrepIsSuperclassOf(OZMREPHANDLE* handle, CIMObjectPath* namespacePath, const char16_t* derived,
                               const char16_t* base, uint32_t* result) {
-    return serveWithError(handle, Statistic::Unused, [&] {
-        if (!getObjectPathNameSpace(namespacePath)) return OZMERROR_FAILURE;
+    const CIMString* nameSpace = getObjectPathNameSpace(namespacePath);
+    const bool shared = nameSpace && derived && base;
+    SharedMemo& memo = handle->store->classMemo;
+    const SharedMemo::Key key = {u"derives", viewOf(nameSpace), viewOf(derived), viewOf(base)};
+    const auto answerShared = [&]() -> std::optional<uint32_t> {
+        const std::optional<uint32_t> known = shared ? memo.fact(key) : std::nullopt;
+        if (!known) return std::nullopt;
+        *result = *known;
+        return OZMERROR_SUCCESS;
+    };
+    return runShared(handle, Statistic::Unused, OZMERROR_OUT_OF_MEMORY, answerShared, [&] {
+        if (!nameSpace) return OZMERROR_FAILURE;
         OZMDBID namespaceID{};
         OZMDBID derivedID{};
         OZMDBID baseID{};
@@ -158,6 +169,7 @@ OZMERROR ozmrepIsSuperclassOf(OZMREPHANDLE* handle, CIMObjectPath* namespacePath
         OZM_TRY(ozmrepintGetClassID(handle, namespaceID, base, baseID));
         OZM_TRY(knownClass(handle, derivedID, known));
         *result = ozmrepintIsClassA(*known, baseID);
+        if (shared && mayShare(handle)) memo.rememberFact(key, *result);
         return OZMERROR_SUCCESS;
     });
 }

@@ -65,7 +65,7 @@ OZMERROR ozmrepGetClassProvider(OZMREPHANDLE* handle, CIMObjectPath* classPath, 
     const std::u16string_view className = viewOf(getObjectPathName(classPath));
     SharedMemo& shared = handle->store->classMemo;
     const auto answerShared = [&]() -> std::optional<uint32_t> {
-        const auto known = classPath ? shared.provider(nameSpace, className) : std::nullopt;
+        const auto known = classPath ? shared.provider({nameSpace, className}) : std::nullopt;
         return known ? std::optional<uint32_t>(answer(*known)) : std::nullopt;
     };
     return runShared(handle, Statistic::GetClassProvider, OZMERROR_OUT_OF_MEMORY, answerShared, [&] {
@@ -74,7 +74,7 @@ OZMERROR ozmrepGetClassProvider(OZMREPHANDLE* handle, CIMObjectPath* classPath, 
         const std::optional<std::u16string>* name = nullptr;
         OZM_TRY(recall(handle->store->memo.providers, numberOf(classID), name,
                        std::bind_front(ozmrepintGetProvider, handle, classID)));
-        if (mayShare(handle)) shared.rememberProvider(nameSpace, className, *name);
+        if (mayShare(handle)) shared.rememberProvider({nameSpace, className}, *name);
         return answer(*name);
     });
 }

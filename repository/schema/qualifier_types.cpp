@@ -133,10 +133,23 @@ uint32_t ozmrepDeleteQualifierType(OZMREPHANDLE* handle, CIMObjectPath* path) {
 
 uint32_t ozmrepGetQualifierType(OZMREPHANDLE* handle, CIMObjectPath* namespacePath, const char16_t* name,
                                 CIMQualifierType** qualifierType) {
-    return serve(handle, Statistic::GetQualifier, [&] {
+    const CIMString* nameSpace = getObjectPathNameSpace(namespacePath);
+    const bool shared = nameSpace && name;
+    SharedMemo& memo = handle->store->classMemo;
+    const SharedMemo::Key key = {u"qualifier type", viewOf(nameSpace), viewOf(name)};
+    const auto answerShared = [&]() -> std::optional<uint32_t> {
+        const CIMQualifierType* built = shared ? memo.built<CIMQualifierType>(key) : nullptr;
+        if (!built) return std::nullopt;
+        *qualifierType = copyQualifierType(built);
+        return *qualifierType ? CIM_ERR_SUCCESS : CIM_ERR_FAILED;
+    };
+    return runShared(handle, Statistic::GetQualifier, CIM_ERR_FAILED, answerShared, [&]() -> Status {
         QualifierTypeRow row;
         OZM_TRY(findDeclaration(handle, namespacePath, name, row));
-        return statusOf(qtypeToCCIM(handle, &row, qualifierType));
+        OZM_TRY(statusOf(qtypeToCCIM(handle, &row, qualifierType)));
+        if (!shared || !mayShare(handle)) return CIM_ERR_SUCCESS;
+        if (const CIMQualifierType* kept = copyQualifierType(*qualifierType)) memo.rememberBuilt(key, kept);
+        return CIM_ERR_SUCCESS;
     });
 }
 

@@ -7,6 +7,7 @@
 // table that describes classes.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,7 +16,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cimapi/class.h"
 #include "ozmdb.h"
 #include "ozmlib/collector.h"
 #include "ozmlib/text.h"
@@ -66,68 +66,76 @@ struct StoredName {
 
 using StoredNames = std::vector<StoredName>;
 
-/// Of classes by the namespace and the class name as a request gives them, however spelt: each spelling
-/// that was found has an entry of its own. All of it is safe from any thread.
+/// Answers about classes and qualifier types, by the names as a request gives them, however spelt:
+/// each spelling that was found has an entry of its own. All of it is safe from any thread.
 class SharedMemo {
 public:
-    /// Built classes take much room, and only those that clients ask for again are worth keeping.
-    static constexpr size_t kMostBuiltClasses = 128;
+    /// The parts of a key, such as a namespace and a class name; none holds a NUL.
+    using Key = std::initializer_list<std::u16string_view>;
+
+    /// Built objects take much room, and only those that clients ask for again are worth keeping.
+    static constexpr size_t kMostBuilt = 128;
 
     enum class Names { Children, Descendants };
 
     /// Empty when not known; else the provider's name, or none.
-    std::optional<std::optional<std::u16string>> provider(std::u16string_view nameSpace,
-                                                          std::u16string_view className) const {
+    std::optional<std::optional<std::u16string>> provider(Key key) const {
         const std::shared_lock reading(mutex_);
-        const auto known = classes_.find(keyOf(nameSpace, className));
+        const auto known = classes_.find(keyOf(key));
         return known == classes_.end() ? std::nullopt : known->second.provider;
     }
 
     /// NULL when not known. An empty class name stands for the namespace's top.
-    std::shared_ptr<const StoredNames> subclasses(std::u16string_view nameSpace,
-                                                  std::u16string_view className, Names names) const {
+    std::shared_ptr<const StoredNames> subclasses(Key key, Names names) const {
         const std::shared_lock reading(mutex_);
-        const auto known = classes_.find(keyOf(nameSpace, className));
+        const auto known = classes_.find(keyOf(key));
         return known == classes_.end() ? nullptr : known->second.subclasses[static_cast<size_t>(names)];
     }
 
-    /// NULL when not known. The class is shared: copy it, and never change or free it.
-    const CIMClass* builtClass(std::u16string_view nameSpace, std::u16string_view className,
-                               uint32_t readFlags) const {
+    /// A small answer, such as whether one class is derived from another.
+    std::optional<uint32_t> fact(Key key) const {
         const std::shared_lock reading(mutex_);
-        const auto known = built_.find(keyOf(nameSpace, className, readFlags));
-        return known == built_.end() ? nullptr : known->second->cimClass;
+        const auto known = facts_.find(keyOf(key));
+        return known == facts_.end() ? std::nullopt : std::optional(known->second);
     }
 
-    /// These three only under the repository's lock, with nothing in its journal, which no change can
-    /// then slip between reading the tables and remembering here.
-    void rememberProvider(std::u16string_view nameSpace, std::u16string_view className,
-                          std::optional<std::u16string> provider) {
+    /// NULL when not known. The object is shared: copy it, and never change or free it.
+    template <typename T>
+    const T* built(Key key) const {
+        const std::shared_lock reading(mutex_);
+        const auto known = built_.find(keyOf(key));
+        return known == built_.end() ? nullptr : static_cast<const T*>(known->second->object);
+    }
+
+    /// These only under the repository's lock, with nothing in its journal, which no change can then
+    /// slip between reading the tables and remembering here.
+    void rememberProvider(Key key, std::optional<std::u16string> provider) {
         const std::unique_lock writing(mutex_);
-        classes_[keyOf(nameSpace, className)].provider = std::move(provider);
+        classes_[keyOf(key)].provider = std::move(provider);
     }
     /// Answers what it remembers.
-    std::shared_ptr<const StoredNames> rememberSubclasses(std::u16string_view nameSpace,
-                                                          std::u16string_view className, Names names,
-                                                          StoredNames found) {
+    std::shared_ptr<const StoredNames> rememberSubclasses(Key key, Names names, StoredNames found) {
         auto shared = std::make_shared<const StoredNames>(std::move(found));
         const std::unique_lock writing(mutex_);
-        return classes_[keyOf(nameSpace, className)].subclasses[static_cast<size_t>(names)] = shared;
+        return classes_[keyOf(key)].subclasses[static_cast<size_t>(names)] = shared;
     }
-
-    /// Keeps the class, which nobody else may then change or free.
-    void rememberClass(std::u16string_view nameSpace, std::u16string_view className, uint32_t readFlags,
-                       const CIMClass* built) {
-        gc::Pinned<Built> pinned = gc::makePinned<Built>(built);
+    void rememberFact(Key key, uint32_t answer) {
         const std::unique_lock writing(mutex_);
-        if (built_.size() >= kMostBuiltClasses) built_.clear();
-        built_.insert_or_assign(keyOf(nameSpace, className, readFlags), std::move(pinned));
+        facts_.insert_or_assign(keyOf(key), answer);
+    }
+    /// Keeps the object, a collector block, which nobody else may then change or free.
+    void rememberBuilt(Key key, const void* object) {
+        gc::Pinned<Built> pinned = gc::makePinned<Built>(object);
+        const std::unique_lock writing(mutex_);
+        if (built_.size() >= kMostBuilt) built_.clear();
+        built_.insert_or_assign(keyOf(key), std::move(pinned));
     }
 
     void forget() {
         ++changesOfThisThread();
         const std::unique_lock writing(mutex_);
         classes_.clear();
+        facts_.clear();
         built_.clear();  // A reader that still copies one keeps it alive from its stack.
     }
 
@@ -145,21 +153,18 @@ private:
     };
 
     struct Built {
-        const CIMClass* cimClass;
+        const void* object;
     };
 
-    /// A namespace name holds no NUL. The flags of a read, where they count, follow the class name.
-    static std::u16string keyOf(std::u16string_view nameSpace, std::u16string_view className,
-                                std::optional<uint32_t> readFlags = std::nullopt) {
+    static std::u16string keyOf(Key parts) {
         std::u16string key;
-        key.reserve(nameSpace.size() + 2 + className.size());
-        key.append(nameSpace).append(1, u'\0').append(className);
-        if (readFlags) key.append(1, u'\0').append(1, static_cast<char16_t>(*readFlags));
+        for (const std::u16string_view part : parts) key.append(part).append(1, u'\0');
         return key;
     }
 
     mutable std::shared_mutex mutex_;
     std::unordered_map<std::u16string, Known> classes_;
+    std::unordered_map<std::u16string, uint32_t> facts_;
     std::unordered_map<std::u16string, gc::Pinned<Built>> built_;
 };
 

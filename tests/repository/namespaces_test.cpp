@@ -89,6 +89,12 @@ TEST_F(QualifierTypes, AreDeclaredReplacedAndListedByName) {
                                              "Key: BOOLEAN (null) flavors 8 scope 511",
                                              "Override: STRING (null) flavors 4 scope 511"));
     EXPECT_THAT(get(u"ABSTRACT"), ElementsAre("abstract: UINT32 3 flavors 8 scope 511"));
+    EXPECT_EQ(declare("Sample", uint32(1)), CIM_ERR_SUCCESS);
+    EXPECT_THAT(get(u"Sample"), ElementsAre("Sample: UINT32 1 flavors 8 scope 511"));
+    EXPECT_EQ(declare("Sample", uint32(2)), CIM_ERR_SUCCESS);
+    EXPECT_THAT(get(u"Sample"), ElementsAre("Sample: UINT32 2 flavors 8 scope 511"));
+    EXPECT_EQ(undeclare("Sample"), CIM_ERR_SUCCESS);
+    EXPECT_EQ(get(u"Sample"), failedWith(CIM_ERR_NOT_FOUND));
 
     // It has kept its place among the declarations, which orders the qualifiers.
     create("A", {.qualifiers = listOf({flag("Abstract", true), qualifier("Description", textValue("d"))})});

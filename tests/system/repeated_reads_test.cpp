@@ -1,4 +1,4 @@
-// Reads that the server answers from what it remembers of a class, against the first read of it.
+// Reads that the server answers from what it remembers, against the first.
 #include <gmock/gmock.h>
 
 #include "support/cimxml/dmtf_data.h"
@@ -9,7 +9,7 @@ namespace {
 
 constexpr char kNamespace[] = "root/cimv2";
 
-TEST(RepeatedReads, OfAClassAnswerTheBytesOfTheFirst) {
+TEST(RepeatedReads, AnswerTheBytesOfTheFirst) {
     SKIP_WITHOUT_DMTF_DATA();
     const RunningServer server;
     server.loadDmtfSchema(kNamespace);
@@ -29,6 +29,12 @@ TEST(RepeatedReads, OfAClassAnswerTheBytesOfTheFirst) {
             const std::string first = client.call("GetClass", reading).orThrow().body;
             EXPECT_EQ(client.call("GetClass", reading).body, first) << name;
         }
+    }
+    for (const std::string& declaration : dmtfSchema().qualifierTypes) {
+        const xml::Parameters reading = {
+            {"QualifierName", xml::value(XmlElement::parse(declaration)["NAME"])}};
+        const std::string first = client.call("GetQualifier", reading).orThrow().body;
+        EXPECT_EQ(client.call("GetQualifier", reading).body, first) << declaration;
     }
 }
 
