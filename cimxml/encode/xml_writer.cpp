@@ -1,5 +1,6 @@
 #include "encode/xml_writer.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kelvor::cimxml {
@@ -50,25 +51,36 @@ XmlWriter::XmlWriter(PoolString& pool, const char* label)
 }
 
 void XmlWriter::xml_escape_to_pool(std::u16string_view text, TextPlace place) {
-    constexpr size_t kBatch = 64;  // Characters; none becomes longer than "&quot;".
-    std::array<char, kBatch * 6> bytes;
-    while (!text.empty()) {
-        char* end = bytes.data();
+    // Written straight into the pool, with room for the worst: no unit becomes more than "&quot;". The
+    // pool grants a few megabytes at a time at most, hence the slices.
+    constexpr size_t kLongestReference = 6;
+    constexpr size_t kSlice = size_t{1} << 16;
+    while (!failed_ && !text.empty()) {
+        size_t length = std::min(kSlice, text.size());
+        if (length < text.size() && isHighSurrogate(text[length - 1])) --length;  // Pairs stay whole.
+        std::u16string_view slice = text.substr(0, length);
+        text.remove_prefix(length);
+        if (!resize_PoolString(&pool_, slice.size(), kLongestReference)) {
+            failed_ = true;
+            return;
+        }
+        char* end = pool_.text + pool_.length;
         const auto put = [&](char byte) { *end++ = byte; };
-        for (size_t i = 0; i < kBatch && !text.empty(); ++i) {
-            if (isPlain(text.front())) {
-                put(static_cast<char>(text.front()));
-                text.remove_prefix(1);
+        while (!slice.empty()) {
+            if (isPlain(slice.front())) {
+                put(static_cast<char>(slice.front()));
+                slice.remove_prefix(1);
                 continue;
             }
-            const char32_t character = takeCharacter(text);
+            const char32_t character = takeCharacter(slice);
             if (const std::string_view reference = referenceFor(character, place); !reference.empty()) {
                 end = std::copy(reference.begin(), reference.end(), end);
             } else {
                 encodeCharacter<char>(isXmlCharacter(character) ? character : kReplacementCharacter, put);
             }
         }
-        append(std::string_view(bytes.data(), end));
+        *end = '\0';
+        pool_.length = static_cast<size_t>(end - pool_.text);
     }
 }
 

@@ -42,6 +42,26 @@ TEST_F(Writers, WhatXmlCannotCarryIsReplaced) {
     EXPECT_EQ(asProperty(newCIMValue(kTypeBoolean, &kTrueEnough)), returned(xml::value("true")));
 }
 
+TEST(Escaping, KeepsEveryCharacterOfALongTextWhole) {
+    // Long enough to be written in pieces, with pairs of surrogates and references on every border.
+    std::u16string text;
+    std::string expected;
+    while (text.size() < 3 * (size_t{1} << 16)) {
+        text += u"ab\U0001F600<";
+        expected += "ab\xF0\x9F\x98\x80&lt;";
+    }
+    PoolString pool{};
+    XmlWriter xml(pool);
+    // Each start puts another unit of the five on the borders; the text has no lone surrogate.
+    const std::pair<size_t, size_t> starts[] = {{0, 0}, {1, 1}, {2, 2}, {4, 6}};
+    for (const auto& [unit, byte] : starts) {
+        xml.xml_escape_to_pool(std::u16string_view(text).substr(unit));
+        EXPECT_EQ(std::string_view(pool.text, pool.length), std::string_view(expected).substr(byte)) << unit;
+        pool.length = 0;
+    }
+    EXPECT_FALSE(xml.failed());
+}
+
 TEST_F(Writers, APropertyOfAnyKindIsAnswered) {
     EXPECT_EQ(asProperty(newCIMValueNULL(kTypeUint8)), returned(""));
     EXPECT_EQ(asProperty(newCIMValue(kTypeObject, newInstance(newString("D"), nullptr, nullptr))),
