@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kelvor::cimxml {
 namespace {
 
@@ -16,6 +20,29 @@ constexpr size_t kLargestReserve = size_t{256} << 20;
 constexpr bool isPlain(char16_t unit) {
     return unit >= ' ' && unit < 0x80 && unit != '"' && unit != '&' && unit != '\'' && unit != '<' &&
            unit != '>';
+}
+
+/// Copies the plain units at the start of the text, which are nearly all, and answers how many.
+size_t copyPlain(std::u16string_view text, char* out) {
+    size_t copied = 0;
+#ifdef __SSE2__
+    // Eight units at a time: each is plain when it lies in [' ', 0x80) and is none of the five.
+    constexpr size_t kUnits = 8;
+    const __m128i below = _mm_set1_epi16(' ');
+    const __m128i above = _mm_set1_epi16(0x7F);
+    for (; copied + kUnits <= text.size(); copied += kUnits) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + copied));
+        __m128i special = _mm_or_si128(_mm_cmplt_epi16(units, below), _mm_cmpgt_epi16(units, above));
+        for (const char16_t reserved : {u'"', u'&', u'\'', u'<', u'>'})
+            special =
+                _mm_or_si128(special, _mm_cmpeq_epi16(units, _mm_set1_epi16(static_cast<short>(reserved))));
+        if (_mm_movemask_epi8(special) != 0) break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + copied), _mm_packus_epi16(units, units));
+    }
+#endif
+    for (; copied < text.size() && isPlain(text[copied]); ++copied)
+        out[copied] = static_cast<char>(text[copied]);
+    return copied;
 }
 
 /// Empty for a character that needs none.
@@ -67,11 +94,10 @@ void XmlWriter::xml_escape_to_pool(std::u16string_view text, TextPlace place) {
         char* end = pool_.text + pool_.length;
         const auto put = [&](char byte) { *end++ = byte; };
         while (!slice.empty()) {
-            if (isPlain(slice.front())) {
-                put(static_cast<char>(slice.front()));
-                slice.remove_prefix(1);
-                continue;
-            }
+            const size_t plain = copyPlain(slice, end);
+            end += plain;
+            slice.remove_prefix(plain);
+            if (slice.empty()) break;
             const char32_t character = takeCharacter(slice);
             if (const std::string_view reference = referenceFor(character, place); !reference.empty()) {
                 end = std::copy(reference.begin(), reference.end(), end);

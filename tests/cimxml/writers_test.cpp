@@ -62,6 +62,25 @@ TEST(Escaping, KeepsEveryCharacterOfALongTextWhole) {
     EXPECT_FALSE(xml.failed());
 }
 
+TEST(Escaping, FindsWhatNeedsItAnywhereInARunOfPlainText) {
+    const std::pair<char16_t, std::string> special[] = {
+        {u'"', "&quot;"}, {u'&', "&amp;"},        {u'\'', "&apos;"}, {u'<', "&lt;"},     {u'>', "&gt;"},
+        {u'\r', "&#13;"}, {0x1F, "\xEF\xBF\xBD"}, {0x7F, "\x7F"},    {0xE9, "\xC3\xA9"}, {u'~', "~"}};
+    PoolString pool{};
+    XmlWriter xml(pool);
+    for (const auto& [unit, written] : special) {
+        for (size_t at = 0; at < 20; ++at) {
+            std::u16string text(20, u'x');
+            text[at] = unit;
+            xml.xml_escape_to_pool(text);
+            EXPECT_EQ(std::string_view(pool.text, pool.length),
+                      std::string(at, 'x') + written + std::string(19 - at, 'x'))
+                << static_cast<int>(unit) << " at " << at;
+            pool.length = 0;
+        }
+    }
+}
+
 TEST_F(Writers, APropertyOfAnyKindIsAnswered) {
     EXPECT_EQ(asProperty(newCIMValueNULL(kTypeUint8)), returned(""));
     EXPECT_EQ(asProperty(newCIMValue(kTypeObject, newInstance(newString("D"), nullptr, nullptr))),
