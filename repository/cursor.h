@@ -49,57 +49,81 @@ private:
     size_t position_ = 0;
 };
 
-/// An enumerator of names from the shared memo, which takes no lock. A Cursor would hold the lock, so
+/// An enumerator of what the shared memo lists, which takes no lock. A Cursor would hold the lock, so
 /// that only its own thread could change what it lists; here changes of other threads come after it.
-/// After a change of its own thread it reads the names by ID under the lock, and steps over what has
-/// been deleted, as a Cursor does.
-class NameCursor {
+/// After a change of its own thread it reads each item by ID under the lock, and steps over what has
+/// been deleted, as a Cursor does. Entry has an id; Items has
+///     static OZMERROR copy(const Entry&, void* buffer, uint32_t size);
+///     static OZMERROR read(OZMREPHANDLE*, const OZMDBID&, void* buffer, uint32_t size);
+template <typename Entry, typename Items, Rewind rewind>
+class SharedCursor {
 public:
-    NameCursor(OZMREPHANDLE* handle, std::shared_ptr<const StoredNames> names)
+    SharedCursor(OZMREPHANDLE* handle, std::shared_ptr<const std::vector<Entry>> entries)
         : handle_(handle),
-          names_(std::move(names)),
+          entries_(std::move(entries)),
           thread_(std::this_thread::get_id()),
           changes_(SharedMemo::changesOfThisThread()) {}
 
+    OZMERROR first() requires(rewind == Rewind::Allowed) {
+        position_ = 0;
+        return OZMERROR_SUCCESS;
+    }
+
     OZMERROR next() {
-        if (position_ + 1 == names_->size()) return OZMERROR_AT_END;
+        if (position_ + 1 == entries_->size()) return OZMERROR_AT_END;
         ++position_;
         return OZMERROR_SUCCESS;
     }
 
-    OZMERROR getItem(void* buffer, uint32_t characters) {
+    OZMERROR getItem(void* buffer, uint32_t size) {
         if (std::this_thread::get_id() == thread_ && SharedMemo::changesOfThisThread() != changes_)
-            return readChanged(buffer, characters);
-        const StoredName& name = (*names_)[position_];
-        if (name.storedLength >= characters) return OZMERROR_BUFFER_TOO_SMALL;
-        *std::copy(name.text.begin(), name.text.end(), static_cast<char16_t*>(buffer)) = u'\0';
-        return OZMERROR_SUCCESS;
+            return readChanged(buffer, size);
+        return Items::copy((*entries_)[position_], buffer, size);
     }
 
 private:
-    OZMERROR readChanged(void* buffer, uint32_t characters) {
+    OZMERROR readChanged(void* buffer, uint32_t size) {
         const Lock held = lock(handle_);
         if (!held) return kLockFailed;
         for (;;) {
-            const OZMERROR read = copyElementName(handle_, (*names_)[position_].id, buffer, characters);
+            const OZMERROR read = Items::read(handle_, (*entries_)[position_].id, buffer, size);
             if (read != OZMERROR_NOT_FOUND) return read;
             OZM_TRY(next());
         }
     }
 
     OZMREPHANDLE* handle_;
-    std::shared_ptr<const StoredNames> names_;
+    std::shared_ptr<const std::vector<Entry>> entries_;
     std::thread::id thread_;
     uint64_t changes_;
     size_t position_ = 0;
 };
 
-/// Hands out an enumerator of the names, or NULL when there are none.
+/// Hands out an enumerator of the entries, or NULL when there are none.
+template <typename Items, Rewind rewind = Rewind::Refused, typename Entry>
+Status enumerateShared(OZMREPHANDLE* handle, std::shared_ptr<const std::vector<Entry>> entries,
+                       OZMENUMERATOR** enumerator) {
+    *enumerator = nullptr;
+    if (entries->empty()) return CIM_ERR_SUCCESS;
+    return statusOf(
+        makeEnumerator(SharedCursor<Entry, Items, rewind>(handle, std::move(entries)), enumerator));
+}
+
+/// Names, which are copied as the Elements table would: a size is of characters.
+struct NameItems {
+    static OZMERROR copy(const StoredName& name, void* buffer, uint32_t characters) {
+        if (name.storedLength >= characters) return OZMERROR_BUFFER_TOO_SMALL;
+        *std::copy(name.text.begin(), name.text.end(), static_cast<char16_t*>(buffer)) = u'\0';
+        return OZMERROR_SUCCESS;
+    }
+    static OZMERROR read(OZMREPHANDLE* handle, const OZMDBID& id, void* buffer, uint32_t characters) {
+        return copyElementName(handle, id, buffer, characters);
+    }
+};
+
 inline Status enumerateNames(OZMREPHANDLE* handle, std::shared_ptr<const StoredNames> names,
                              OZMENUMERATOR** enumerator) {
-    *enumerator = nullptr;
-    if (names->empty()) return CIM_ERR_SUCCESS;
-    return statusOf(makeEnumerator(NameCursor(handle, std::move(names)), enumerator));
+    return enumerateShared<NameItems>(handle, std::move(names), enumerator);
 }
 
 /// Hands out an enumerator whose items readItem(id, buffer, size) makes, or NULL when there are no IDs.

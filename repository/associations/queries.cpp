@@ -3,6 +3,7 @@
 #include "cursor.h"
 #include "kelvor/handle.h"
 #include "schema/class_reads.h"
+#include "store/directory.h"
 
 using namespace kelvor;
 using namespace kelvor::repo;
@@ -26,6 +27,38 @@ Status refsHelper(OZMREPHANDLE* handle, Statistic statistic, const Question& que
                          Rewind::Allowed);
     });
 }
+
+/// A filter that is not given differs from any that is.
+std::u16string filterPart(const char16_t* filter) {
+    return filter ? u"=" + std::u16string(viewOf(filter)) : u"-";
+}
+
+OZMERROR readClassPath(OZMREPHANDLE* handle, const OZMDBID& id, CIMObjectPath** path) {
+    return classIDToCIMObjectPath(handle, &id, path);
+}
+
+struct ClassPathEntry {
+    OZMDBID id;
+    std::u16string name;
+    std::u16string nameSpace;
+};
+
+/// Each item is a new path, which the caller owns, as the Cursor's would be.
+struct ClassPathItems {
+    static OZMERROR give(CIMObjectPath* path, void* buffer) {
+        if (!path) return OZMERROR_OUT_OF_MEMORY;
+        std::memcpy(buffer, &path, sizeof(path));
+        return OZMERROR_SUCCESS;
+    }
+    static OZMERROR copy(const ClassPathEntry& entry, void* buffer, uint32_t) {
+        return give(newClassObjectPathFromWide(entry.name.c_str(), entry.nameSpace.c_str(), nullptr), buffer);
+    }
+    static OZMERROR read(OZMREPHANDLE* handle, const OZMDBID& id, void* buffer, uint32_t) {
+        CIMObjectPath* path = nullptr;
+        OZM_TRY(readClassPath(handle, id, &path));
+        return give(path, buffer);
+    }
+};
 
 Status answerWithPaths(OZMREPHANDLE* handle, Statistic statistic, const Question& question,
                        OZMENUMERATOR** paths) {
@@ -138,5 +171,39 @@ uint32_t ozmrepGetAssociationClassNames(OZMREPHANDLE* handle, CIMObjectPath* cla
                                         const char16_t* resultClass, OZMENUMERATOR** paths) {
     const Question question = {Level::Class, Wanted::AssociationClasses, classPath, assocClass, resultClass,
                                role};
-    return answerWithPaths(handle, Statistic::AssociatorClassProviders, question, paths);
+    *paths = nullptr;
+    if (!classPath) return answerWithPaths(handle, Statistic::AssociatorClassProviders, question, paths);
+    // Every request to the providers of associations asks this, so it is answered from the shared memo.
+    const char16_t pathType[] = {static_cast<char16_t>(getObjectPathType(classPath))};
+    const std::u16string filters[] = {filterPart(assocClass), filterPart(role), filterPart(resultClass)};
+    const SharedMemo::Key key = {u"association classes",
+                                 viewOf(getObjectPathNameSpace(classPath)),
+                                 viewOf(getObjectPathName(classPath)),
+                                 {pathType, 1},
+                                 filters[0],
+                                 filters[1],
+                                 filters[2]};
+    SharedMemo& memo = handle->store->classMemo;
+    const auto answerShared = [&]() -> std::optional<uint32_t> {
+        auto known = memo.list<ClassPathEntry>(key);
+        return known ? std::optional(enumerateShared<ClassPathItems, Rewind::Allowed>(handle, known, paths))
+                     : std::nullopt;
+    };
+    return runShared(handle, Statistic::AssociatorClassProviders, CIM_ERR_FAILED, answerShared, [&] {
+        IDs found;
+        OZM_TRY(refsDoQuery(handle, question, found));
+        if (!mayShare(handle)) {
+            return enumerate(handle, std::move(found),
+                             pointersTo<CIMObjectPath>(std::bind_front(readClassPath, handle)), paths,
+                             Rewind::Allowed);
+        }
+        std::vector<ClassPathEntry> entries;
+        for (const OZMDBID& id : found) {
+            const KnownClass* known = nullptr;
+            OZM_TRY(statusOf(knownClass(handle, id, known)));
+            entries.push_back({id, known->name, known->namespaceName});
+        }
+        return enumerateShared<ClassPathItems, Rewind::Allowed>(
+            handle, memo.rememberList(key, std::move(entries)), paths);
+    });
 }

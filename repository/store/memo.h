@@ -99,6 +99,15 @@ public:
         return known == facts_.end() ? std::nullopt : std::optional(known->second);
     }
 
+    /// NULL when not known: a list of T, such as a query's answers.
+    template <typename T>
+    std::shared_ptr<const std::vector<T>> list(Key key) const {
+        const std::shared_lock reading(mutex_);
+        const auto known = lists_.find(keyOf(key));
+        return known == lists_.end() ? nullptr
+                                     : std::static_pointer_cast<const std::vector<T>>(known->second);
+    }
+
     /// NULL when not known. The object is shared: copy it, and never change or free it.
     template <typename T>
     const T* built(Key key) const {
@@ -119,6 +128,14 @@ public:
         const std::unique_lock writing(mutex_);
         return classes_[keyOf(key)].subclasses[static_cast<size_t>(names)] = shared;
     }
+    /// Answers what it remembers.
+    template <typename T>
+    std::shared_ptr<const std::vector<T>> rememberList(Key key, std::vector<T> found) {
+        auto shared = std::make_shared<const std::vector<T>>(std::move(found));
+        const std::unique_lock writing(mutex_);
+        lists_.insert_or_assign(keyOf(key), shared);
+        return shared;
+    }
     void rememberFact(Key key, uint32_t answer) {
         const std::unique_lock writing(mutex_);
         facts_.insert_or_assign(keyOf(key), answer);
@@ -136,6 +153,7 @@ public:
         const std::unique_lock writing(mutex_);
         classes_.clear();
         facts_.clear();
+        lists_.clear();
         built_.clear();  // A reader that still copies one keeps it alive from its stack.
     }
 
@@ -165,6 +183,7 @@ private:
     mutable std::shared_mutex mutex_;
     std::unordered_map<std::u16string, Known> classes_;
     std::unordered_map<std::u16string, uint32_t> facts_;
+    std::unordered_map<std::u16string, std::shared_ptr<const void>> lists_;
     std::unordered_map<std::u16string, gc::Pinned<Built>> built_;
 };
 

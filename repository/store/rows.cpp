@@ -13,6 +13,7 @@ OZMERROR removeAtOnce(Store& store, Removal&& removal) {
     const OZMERROR result = guarded(removal);
     store.journal.commit();
     store.memo = {};
+    store.classMemo.forget();
     return result;
 }
 

@@ -172,6 +172,24 @@ TEST_F(ClassAssociations, ComeNearestFirstAndCanBeWalkedAgain) {
                                        "/root/test:Dependency"));
         EXPECT_EQ(ozmEnumeratorMoveFirst(paths.get()), OZMERROR_SUCCESS);
     }
+    // The second time from what the repository remembers, which answers the same.
+    std::optional<Texts> first;
+    for (int ask = 0; ask < 2; ++ask) {
+        ASSERT_EQ(ozmrepGetAssociationClassNames(handle, classPath("computer"), nullptr, u"LEFT", nullptr,
+                                                 out(paths)),
+                  0U);
+        for (int walk = 0; walk < 2; ++walk) {
+            OwnedList<CIMObjectPath> list;
+            ASSERT_EQ(enumeratorToObjectPathList(paths.get(), out(list)), OZMERROR_SUCCESS);
+            Texts texts;
+            for (const CIMObjectPath* each : elements<CIMObjectPath>(list.get()))
+                texts.push_back(shown(each));
+            if (!first) first = texts;
+            EXPECT_EQ(texts, *first);
+            EXPECT_EQ(ozmEnumeratorMoveFirst(paths.get()), OZMERROR_SUCCESS);
+        }
+    }
+    EXPECT_THAT(*first, testing::Contains("/root/test:Dependency"));
 }
 
 TEST_F(ClassAssociations, HonourTheOtherArguments) {
