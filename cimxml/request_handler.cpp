@@ -45,7 +45,7 @@ PoolString* newRecord() {
 
 /// What a large answer took lies mostly in pages of its own, which are free once it is sent.
 void releaseRecord(PoolString& record) {
-    constexpr size_t kLargestSpare = 8192;
+    constexpr size_t kLargestSpare = size_t{64} << 10;
     constexpr size_t kLargeAnswer = size_t{4} << 20;
     const bool large = record.capacity >= kLargeAnswer;
     PoolString* spare = spareBuffer();

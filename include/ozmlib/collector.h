@@ -226,6 +226,9 @@ inline int cancelThread(pthread_t thread) {
 
 #endif
 
+/// Below this, a block is cheaper to collect than to release under the collector's lock.
+inline constexpr size_t kWorthReleasing = 4096;
+
 /// A T in a scanned block, or NULL. The collector runs no destructor, so T must own nothing but
 /// collector memory unless it is ended with destroy().
 template <typename T, Kind kind = Kind::Scanned, typename... Arguments>
@@ -240,6 +243,15 @@ void destroy(T* object) {
     if (!object) return;
     object->~T();
     release(object);
+}
+
+/// Like destroy(), but a small block is left to the collector: releasing it would take the collector's
+/// one lock, on which busy threads queue. Under the sanitizers every block is released.
+template <typename T>
+void retire(T* object) {
+    if (!object) return;
+    object->~T();
+    if (!kCollects || sizeof(T) >= kWorthReleasing) release(object);
 }
 
 struct Destroy {
@@ -280,7 +292,6 @@ struct Allocator {
 
     /// Small blocks are cheaper to collect than to release under the collector's lock.
     void deallocate(T* block, size_t count) {
-        constexpr size_t kWorthReleasing = 4096;
         if (!kCollects || count * sizeof(T) >= kWorthReleasing) release(block);
     }
 

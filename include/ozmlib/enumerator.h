@@ -85,7 +85,7 @@ inline constexpr OZMENUMFUNCS kCursorFuncs = {
         },
     .free =
         [](OZMENUMERATOR*, void* state) {
-            gc::destroy(static_cast<Cursor*>(state));
+            gc::retire(static_cast<Cursor*>(state));
             return OZMERROR_SUCCESS;
         },
 };

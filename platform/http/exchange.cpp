@@ -35,16 +35,25 @@ struct SentRecord {
     PoolString* record;
 };
 
+/// The holder of the thread's last answer, kept for its next: allocating one takes the collector's lock,
+/// on which busy threads would queue.
+gc::Pinned<SentRecord>& spareHolder() {
+    thread_local gc::Pinned<SentRecord> spare;
+    return spare;
+}
+
 void releaseSent(void* sent) {
-    auto* held = static_cast<SentRecord*>(sent);
-    CIMXML_releaseMessageHandler(held->record);
-    gc::destroy(held);
+    gc::Pinned<SentRecord> held(static_cast<SentRecord*>(sent));
+    CIMXML_releaseMessageHandler(std::exchange(held->record, nullptr));
+    if (!spareHolder()) spareHolder() = std::move(held);
 }
 
 /// A large answer is not copied again: the response sends the body from the record, which it then owns.
 Response makeResponse(AnswerRecord& record, std::string_view body, const char* contentType) {
-    gc::Pinned<SentRecord> sent(gc::make<SentRecord, gc::Kind::Uncollectable>(record.get()));
+    gc::Pinned<SentRecord> sent = std::move(spareHolder());
+    if (!sent) sent.reset(gc::make<SentRecord, gc::Kind::Uncollectable>());
     if (!sent) return nullptr;
+    sent->record = record.get();
     Response response(MHD_create_response_from_buffer_with_free_callback_cls(
         body.size(), const_cast<char*>(body.data()), releaseSent, sent.get()));
     if (!response) return nullptr;
