@@ -81,6 +81,12 @@ TEST_F(Lifecycle, ThreadsTakeTurns) {
     createBase(*this);
     create("Sample", sampleParts());
     const Texts expected = read("Sample");
+    const auto provider = [&] {
+        OwnedString name;
+        const OZMERROR code = ozmrepGetClassProvider(handle, classPath("Sample"), out(name));
+        return code ? std::to_string(code) : shown(name.get());
+    };
+    const std::string expectedProvider = provider();
     const ForcedCollections collections;
     std::vector<std::jthread> threads;
     for (const char* name : {"A", "B", "C", "D"}) {
@@ -89,6 +95,15 @@ TEST_F(Lifecycle, ThreadsTakeTurns) {
                 ASSERT_EQ(create(name, sampleParts()), CIM_ERR_SUCCESS);
                 ASSERT_EQ(read("Sample"), expected);
                 ASSERT_THAT(classNames("Base", true), testing::Contains(name));
+                // What the shared memo answers, while other threads fill and empty it.
+                uint32_t itself = 0;
+                ASSERT_EQ(ozmrepIsSuperclassOf(handle, classPath(nullptr), u"Sample", u"Sample", &itself),
+                          0U);
+                ASSERT_EQ(itself, 1U);
+                ASSERT_EQ(provider(), expectedProvider);
+                OwnedQualifierType key;
+                ASSERT_EQ(ozmrepGetQualifierType(handle, classPath(nullptr), u"Key", out(key)),
+                          CIM_ERR_SUCCESS);
                 ASSERT_EQ(remove(name), CIM_ERR_SUCCESS);
             }
         });
