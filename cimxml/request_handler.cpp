@@ -5,6 +5,8 @@
 //     encode/      what the slot gave becomes the answer
 //
 // protocol/ holds what these share, and client/ uses them for the other side of the same messages.
+#include <atomic>
+#include <chrono>
 #include <utility>
 
 #include "OZMcimxml.h"
@@ -43,7 +45,29 @@ PoolString* newRecord() {
     return gc::make<PoolString>(spare ? std::exchange(*spare, {}) : PoolString());
 }
 
-/// What a large answer took lies mostly in pages of its own, which are free once it is sent.
+/// What a large answer took is free once it is sent, and the next one would grow the heap again: so
+/// the request collects twice. The second time it also hands pages back, unless it did so less than two
+/// seconds ago, as the next answers must then take them again from the system; a later request then
+/// makes up for it.
+void collectAfterLargeAnswers(bool large) {
+    using Clock = std::chrono::steady_clock;
+    constexpr Clock::duration kBetweenGivingBack = std::chrono::seconds(2);
+    static std::atomic<bool> due = false;
+    static std::atomic<Clock::rep> lastGivenBack = 0;
+    if (large) {
+        gc::collect();
+        due = true;
+    }
+    if (!due.load(std::memory_order_relaxed)) return;
+    const Clock::rep now = Clock::now().time_since_epoch().count();
+    if (Clock::duration(now - lastGivenBack) >= kBetweenGivingBack && due.exchange(false)) {
+        lastGivenBack = now;
+        gc::collectAndGiveBack();
+    } else if (large) {
+        gc::collect();
+    }
+}
+
 void releaseRecord(PoolString& record) {
     constexpr size_t kLargestSpare = size_t{64} << 10;
     constexpr size_t kLargeAnswer = size_t{4} << 20;
@@ -52,7 +76,7 @@ void releaseRecord(PoolString& record) {
     if (spare && record.capacity <= kLargestSpare) std::swap(*spare, record);
     release_PoolStringBuffer(&record);
     real_free(&record);
-    if (large) gc::collectAndGiveBack();
+    collectAfterLargeAnswers(large);
 }
 
 /// Why a body is not even parsed: the line for the log, and what the client is told.

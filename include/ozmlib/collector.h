@@ -99,11 +99,9 @@ inline void collect() {
     GC_gcollect();
 }
 
-/// Collects twice, so that what has just become garbage is free before the heap is asked to grow, and
-/// hands back to the system what the collector finds old enough to be worth it.
+/// Collects, and hands back to the system the pages that have stayed free since the last collection.
 inline void collectAndGiveBack() {
     ozmThreadAttach();
-    GC_gcollect();
     GC_gcollect_and_unmap();
 }
 
