@@ -1,5 +1,6 @@
 #include "evaluator.h"
 
+#include "comparison.h"
 #include "statement.h"
 
 namespace kelvor::cql {
@@ -11,43 +12,27 @@ bool isNull(const OZMVARIANT& value) {
     return value.type & OZMCQL_NULL_BIT;
 }
 
-uint32_t truthOf(const OZMVARIANT& value) {
-    return isNull(value) ? 0 : value.value.boolean;
-}
-
 OZMERROR answer(const OZMVARIANT& value, OZMVARIANT& result) {
     result = value;
     return OZMERROR_SUCCESS;
 }
 
+OZMERROR answer(Truth truth, OZMVARIANT& result) {
+    return answer(variantOf(truth), result);
+}
+
 // ---- Operators
-
-OZMERROR apply(const OZMVARIANT& a, Operator op, const OZMVARIANT& b, OZMVARIANT& result) {
-    switch (op) {
-        case Operator::Or: return ozmVariantLogicalOr(&a, &b, &result);
-        case Operator::And: return ozmVariantLogicalAnd(&a, &b, &result);
-        case Operator::Equal: return ozmVariantEqual(&a, &b, &result);
-        case Operator::NotEqual: return ozmVariantNotEqual(&a, &b, &result);
-        case Operator::Less: return ozmVariantLess(&a, &b, &result);
-        case Operator::LessOrEqual: return ozmVariantLessOrEqual(&a, &b, &result);
-        case Operator::Greater: return ozmVariantGreater(&a, &b, &result);
-        case Operator::GreaterOrEqual: return ozmVariantGreaterOrEqual(&a, &b, &result);
-        case Operator::Add: return ozmVariantAdd(&a, &b, &result);
-        case Operator::Subtract: return ozmVariantSubtract(&a, &b, &result);
-        case Operator::Multiply: return ozmVariantMultiply(&a, &b, &result);
-        case Operator::Divide: return ozmVariantDivide(&a, &b, &result);
-    }
-    return OZMERROR_FAILURE;
-}
-
-OZMERROR evalPerformCompOP(const OZMVARIANT& a, Operator op, const OZMVARIANT& b, OZMVARIANT& result) {
-    return isNull(a) || isNull(b) ? answer(booleanVariant(false), result) : apply(a, op, b, result);
-}
 
 OZMERROR calculate(const OZMVARIANT& a, Operator op, const OZMVARIANT& b, OZMVARIANT& result) {
     // A division fails for every instance, not only for those that have no nulls.
-    if (op != Operator::Divide && (isNull(a) || isNull(b))) return answer({OZMCQL_NULL_BIT}, result);
-    return apply(a, op, b, result);
+    if (op == Operator::Divide) return ozmVariantDivide(&a, &b, &result);
+    if (isNull(a) || isNull(b)) return answer({OZMCQL_NULL_BIT}, result);
+    switch (op) {
+        case Operator::Add: return ozmVariantAdd(&a, &b, &result);
+        case Operator::Subtract: return ozmVariantSubtract(&a, &b, &result);
+        case Operator::Multiply: return ozmVariantMultiply(&a, &b, &result);
+        default: return OZMERROR_FAILURE;
+    }
 }
 
 OZMERROR negate(const OZMVARIANT& a, OZMVARIANT& result) {
@@ -56,7 +41,30 @@ OZMERROR negate(const OZMVARIANT& a, OZMVARIANT& result) {
 }
 
 OZMERROR combine(const OZMVARIANT& a, Operator op, const OZMVARIANT& b, OZMVARIANT& result) {
-    return apply(booleanVariant(truthOf(a)), op, booleanVariant(truthOf(b)), result);
+    const Truth x = truthOf(a), y = truthOf(b);
+    return answer(op == Operator::And ? conjunction(x, y) : disjunction(x, y), result);
+}
+
+/// The property that an operand reads, through parentheses and a plus sign.
+const OZMCQLSYMBOL* propertyRead(const Node* operand) {
+    while (operand->kind == Kind::Group || operand->kind == Kind::Plus) operand = operand->left;
+    return operand->kind == Kind::Property ? operand->symbol : nullptr;
+}
+
+/// Compares the values of two operands. When they do not fit, the statement keeps which property
+/// was compared, for the caller's message.
+OZMERROR evalPerformCompOP(OZMCQLPARSER& parser, const Node& left, Operator op, const Node& right,
+                           OZMVARIANT& result) {
+    Refusal refusal = Refusal::None;
+    const OZMERROR compared = compare(left.value, op, right.value, result, refusal);
+    if (refusal == Refusal::None) return compared;
+
+    const bool dateTime = refusal == Refusal::DateTime;
+    const bool rightFirst =
+        dateTime && right.value.type == OZMCQL_DATETIME && left.value.type != OZMCQL_DATETIME;
+    const OZMCQLSYMBOL* first = propertyRead(rightFirst ? &right : &left);
+    parser.statement->refused = {true, dateTime, first ? first : propertyRead(rightFirst ? &left : &right)};
+    return compared;
 }
 
 // ---- Properties
@@ -97,38 +105,62 @@ OZMERROR evalUpdateIfArray(OZMCQLPARSER& parser, const Node& chain, bool& isArra
 // ---- Arrays
 
 /// Has compareAt(index) leave a comparison in result, for one index after the other, until the
-/// quantifier is decided or the elements end. Without elements the result is empty, and so false.
-template <typename CompareAt>
-OZMERROR quantify(Kind quantifier, OZMVARIANT& result, CompareAt&& compareAt) {
-    const bool decisive = quantifier == Kind::Any;
-    result = {};
-    for (int32_t index = 0; index < INT32_MAX; ++index) {
+/// quantifier is decided or the elements end. ANY is true when one comparison is, EVERY false when
+/// one is; otherwise an unknown comparison leaves the answer unknown. Without elements the answer is
+/// false, and unknown when isNull() tells that there was no array.
+template <typename CompareAt, typename IsNull>
+OZMERROR quantify(Kind quantifier, OZMVARIANT& result, CompareAt&& compareAt, IsNull&& isNull) {
+    const Truth decisive = quantifier == Kind::Any ? Truth::True : Truth::False;
+    Truth answered = negation(decisive);
+    int32_t index = 0;
+    for (; index < INT32_MAX; ++index) {
         const OZMERROR compared = compareAt(index);
         if (compared == OZMERROR_NOT_IN_RANGE) break;
         OZM_TRY(compared);
-        if ((truthOf(result) != 0) == decisive) break;
+        const Truth truth = truthOf(result);
+        if (truth == decisive) return OZMERROR_SUCCESS;
+        if (truth == Truth::Unknown) answered = truth;
     }
+    if (index > 0) return answer(answered, result);
+    bool null = false;
+    OZM_TRY(isNull(null));
+    return answer(null ? Truth::Unknown : Truth::False, result);
+}
+
+/// Whether the array itself, not one of its elements, is null.
+OZMERROR isNullArray(OZMCQLPARSER& parser, Node& array, bool& null) {
+    OZM_TRY(readValue(parser, array));
+    null = isNull(array.value);
     return OZMERROR_SUCCESS;
 }
 
 OZMERROR evalArrayAgainstScalar(OZMCQLPARSER& parser, Kind quantifier, Node& array, Operator op, Node& scalar,
                                 OZMVARIANT& result) {
     OZM_TRY(readValue(parser, scalar));
-    return quantify(quantifier, result, [&](int32_t index) {
-        OZM_TRY(readElement(parser, array, index));
-        return evalPerformCompOP(array.value, op, scalar.value, result);
-    });
+    return quantify(
+        quantifier, result,
+        [&](int32_t index) {
+            OZM_TRY(readElement(parser, array, index));
+            return evalPerformCompOP(parser, array, op, scalar, result);
+        },
+        [&](bool& null) { return isNullArray(parser, array, null); });
 }
 
 /// Two arrays compare pair by pair up to the shorter; an array against a single value means ANY.
 OZMERROR evalArrayChainAgainstChain(OZMCQLPARSER& parser, Node& array, Operator op, Node& other,
                                     bool otherIsArray, OZMVARIANT& result) {
     if (!otherIsArray) return evalArrayAgainstScalar(parser, Kind::Any, array, op, other, result);
-    return quantify(Kind::Every, result, [&](int32_t index) {
-        OZM_TRY(readElement(parser, array, index));
-        OZM_TRY(readElement(parser, other, index));
-        return evalPerformCompOP(array.value, op, other.value, result);
-    });
+    return quantify(
+        Kind::Every, result,
+        [&](int32_t index) {
+            OZM_TRY(readElement(parser, array, index));
+            OZM_TRY(readElement(parser, other, index));
+            return evalPerformCompOP(parser, array, op, other, result);
+        },
+        [&](bool& null) {
+            OZM_TRY(isNullArray(parser, array, null));
+            return null ? OZMERROR_SUCCESS : isNullArray(parser, other, null);
+        });
 }
 
 OZMERROR compareChains(OZMCQLPARSER& parser, Node& left, Operator op, Node& right, OZMVARIANT& result) {
@@ -141,7 +173,7 @@ OZMERROR compareChains(OZMCQLPARSER& parser, Node& left, Operator op, Node& righ
 
     OZM_TRY(readValue(parser, left));
     OZM_TRY(readValue(parser, right));
-    return evalPerformCompOP(left.value, op, right.value, result);
+    return evalPerformCompOP(parser, left, op, right, result);
 }
 
 // ---- Steps
@@ -164,9 +196,9 @@ OZMERROR evaluateStep(OZMCQLPARSER& parser, Node& node) {
         case Kind::Plus: return answer(left->value, result);
         case Kind::Minus: return negate(left->value, result);
         case Kind::Arithmetic: return calculate(left->value, node.op, right->value, result);
-        case Kind::Comparison: return evalPerformCompOP(left->value, node.op, right->value, result);
+        case Kind::Comparison: return evalPerformCompOP(parser, *left, node.op, *right, result);
         case Kind::Logic: return combine(left->value, node.op, right->value, result);
-        case Kind::Not: return answer(booleanVariant(!truthOf(left->value)), result);
+        case Kind::Not: return answer(negation(truthOf(left->value)), result);
         case Kind::IsNull: return answer(booleanVariant(isNull(left->value)), result);
         case Kind::IsA: return answer(booleanVariant(isInstanceOf(parser, left->value, node.symbol)), result);
         case Kind::ChainComparison: return compareChains(parser, *left, node.op, *right, result);
@@ -180,9 +212,10 @@ OZMERROR evaluateStep(OZMCQLPARSER& parser, Node& node) {
 
 OZMERROR evaluateWhereClause(OZMCQLPARSER& parser, uint32_t& truth) {
     if (!parser.statement) return OZMERROR_INAPPROPRIATE_CALL;
+    parser.statement->refused = {};
     const gc::Vector<Node*>& steps = parser.statement->steps;
     for (Node* step : steps) OZM_TRY(evaluateStep(parser, *step));
-    truth = steps.empty() ? 1 : truthOf(steps.back()->value);
+    truth = steps.empty() || truthOf(steps.back()->value) == Truth::True;
     return OZMERROR_SUCCESS;
 }
 

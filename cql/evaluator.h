@@ -1,7 +1,8 @@
 // Decides a WHERE clause for one instance.
 //
-// Arithmetic on a null is null; a comparison with a null is false, and so is a null where a truth
-// value is needed. NOT knows two values only. AND and OR always evaluate both sides.
+// Arithmetic on a null is null; a comparison with a null is unknown, and so is a null where a truth
+// value is needed. NOT, AND and OR know three values: NOT unknown is unknown, unknown AND false is
+// false, unknown OR true is true. Only true selects. AND and OR always evaluate both sides.
 #pragma once
 
 #include <cstdint>

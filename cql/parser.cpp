@@ -98,3 +98,11 @@ OZMERROR ozmCQLExecute(OZMCQLPARSER* parser, const OZMCQLEVALCONTEXT* context) {
     uint32_t truth = 0;
     return evaluateWhereClause(*parser, truth);
 }
+
+OZMERROR ozmCQLGetRefusedComparison(const OZMCQLPARSER* parser, const OZMCQLSYMBOL** property,
+                                    uint32_t* isDateTime) {
+    if (!parser->statement || !parser->statement->refused.happened) return OZMERROR_NOT_FOUND;
+    *property = parser->statement->refused.property;
+    *isDateTime = parser->statement->refused.dateTime;
+    return OZMERROR_SUCCESS;
+}

@@ -78,6 +78,13 @@ struct Node {
     bool readsItsProperties() const { return kind >= Kind::ChainComparison; }
 };
 
+/// The comparison whose operands ended the latest evaluation with OZMERROR_TYPE_MISMATCH, if one did.
+struct RefusedComparison {
+    bool happened = false;
+    bool dateTime = false;
+    const OZMCQLSYMBOL* property = nullptr;  ///< Among the operands; NULL when neither is one.
+};
+
 struct Statement {
     SymbolTable symbols;
     gc::Deque<gc::WideString> texts;
@@ -85,6 +92,7 @@ struct Statement {
     /// The nodes of the WHERE clause, each behind its operands, so that the root comes last and a tree
     /// of any depth is evaluated in one loop. Empty when there is no such clause.
     gc::Vector<Node*> steps;
+    RefusedComparison refused;
 };
 
 }  // namespace kelvor::cql

@@ -31,6 +31,12 @@ inline constexpr int32_t OZMCQL_WHOLE_VALUE = -1;
 inline constexpr uint16_t OZMCQL_NULL_BIT = 0x800;
 inline constexpr uint16_t OZMCQL_ARRAY_BIT = 0x1000;
 
+/// Type words beside the variant's own. A date-time's value is its text, as a string's is; it compares
+/// by the moment or the length of time that it names, with a date-time or a text of the same kind. A
+/// char16's value is the character, which compares with a char16 or with a text.
+inline constexpr uint16_t OZMCQL_DATETIME = 0x30;
+inline constexpr uint16_t OZMCQL_CHAR16 = 0x31;
+
 /// One mention of a class or a property. It and its texts are the parser's, until the next reset.
 /// The reserved fields are the caller's.
 struct OZMCQLSYMBOL {
@@ -111,10 +117,16 @@ OZM_API OZMERROR ozmCQLEvaluateSelectClause(OZMCQLPARSER* parser, OZMENUMERATOR*
 OZM_API OZMERROR ozmCQLEvaluateFromClause(OZMCQLPARSER* parser, OZMENUMERATOR** enumerator);
 
 /// Sets truth to nonzero when the WHERE clause holds or there is none, and clears the parser's
-/// context. A failure leaves truth alone: that of a callback, OZMERROR_TYPE_MISMATCH for operands that
-/// do not fit, OZMERROR_FAILURE or OZMERROR_NOT_IMPLEMENTED for a form that is only parsed, and
-/// OZMERROR_INAPPROPRIATE_CALL when there is no statement.
+/// context. A comparison with a null is unknown, and so is NOT of unknown; only true holds. A failure leaves
+/// truth alone: that of a callback, OZMERROR_TYPE_MISMATCH for operands that do not fit, OZMERROR_FAILURE or
+/// OZMERROR_NOT_IMPLEMENTED for a form that is only parsed, and OZMERROR_INAPPROPRIATE_CALL when there is no
+/// statement.
 OZM_API OZMERROR ozmCQLEvaluateWhereClause(OZMCQLPARSER* parser, const OZMCQLEVALCONTEXT* context,
                                            uint32_t* truth);
 /// The same for the code alone. The context stays in the parser.
 OZM_API OZMERROR ozmCQLExecute(OZMCQLPARSER* parser, const OZMCQLEVALCONTEXT* context);
+/// After an evaluation that a comparison ended with OZMERROR_TYPE_MISMATCH: the property among its
+/// operands (NULL when neither is one), and whether it was a date-time that could not be compared.
+/// OZMERROR_NOT_FOUND after any other evaluation.
+OZM_API OZMERROR ozmCQLGetRefusedComparison(const OZMCQLPARSER* parser, const OZMCQLSYMBOL** property,
+                                            uint32_t* isDateTime);

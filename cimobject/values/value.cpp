@@ -61,7 +61,12 @@ bool storeCopy(CIMValue& value, const CIMValue& source) {
         case Storage::Opaque: return true;
         case Storage::Inline: break;
         case Storage::Array:
-            if (isEmptyCIMValueList(data.array)) return makeNull(value, source.type);
+            // An empty array is a value, a null one the lack of it: both hold a list of their own.
+            if (isEmptyCIMValueList(data.array)) {
+                if (!makeNull(value, source.type)) return false;
+                value.isNull = source.isNull;
+                return true;
+            }
             [[fallthrough]];
         case Storage::Pointer:
             if (!data.pointer) return makeNull(value, source.type);

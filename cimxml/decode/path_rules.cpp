@@ -67,7 +67,8 @@ void common_classname_element(Decoder& decoder, const Attributes& attributes) {
     const std::optional<std::string_view> name = attributes.getAttributeValue("NAME");
     if (!name) decodingError();
     if (!takesValues(decoder.top())) return nameOpenPath(decoder, *name);
-    placeValue(decoder.top(), {Role::Parameter, Role::ReturnValue}, valueFromText(kTypeString, *name));
+    placeValue(decoder.top(), {Role::Parameter, Role::ReturnValue},
+               name->empty() ? newCIMValueNULL(kTypeString) : valueFromText(kTypeString, *name));
 }
 
 /// As a value of its own it is a reference.

@@ -68,7 +68,7 @@ CIMValue* characterFromText(std::string_view text) {
 
 CIMValue* convert(CIMType type, std::string_view text) {
     switch (type) {
-        case kTypeString: return newCIMValue(type, stringFromText(text));
+        case kTypeString: return newStringValue(widen(text));
         case kTypeBoolean: return booleanFromText(text);
         case kTypeDateTime: return datetimeFromText(text);
         case kTypeChar16: return characterFromText(text);
@@ -89,7 +89,8 @@ CIMValue* convert(CIMType type, std::string_view text) {
 }  // namespace
 
 CIMValue* valueFromText(CIMType type, std::string_view text) {
-    if (type != kTypeString && type != kTypeChar16) text = trimWhiteSpace(text);
+    if (type == kTypeString) return made(convert(type, text));
+    if (type != kTypeChar16) text = trimWhiteSpace(text);
     return made(text.empty() ? newCIMValueNULL(type) : convert(type, text));
 }
 

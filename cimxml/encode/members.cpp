@@ -76,12 +76,15 @@ void cim_property_toxml(XmlWriter& xml, const CIMProperty& property) {
     cim_value_toxml(xml, property.value);
 }
 
+// Arrays carry no ARRAYSIZE: it declares a fixed size, which nothing keeps, and the number of
+// elements that a value has is no such declaration.
+
 void cim_propertyarray_toxml(XmlWriter& xml, const CIMProperty& property) {
     const CIMType type = property.value->type;
     const bool embedded = isEmbeddedObjectProperty(property);
-    const Element element(
-        xml, "PROPERTY.ARRAY", attribute("NAME", property.name), embeddedObjectAttribute(embedded, type),
-        typeAttribute(embedded ? kTypeString : type), ArraySize{property.value}, originAttributes(property));
+    const Element element(xml, "PROPERTY.ARRAY", attribute("NAME", property.name),
+                          embeddedObjectAttribute(embedded, type),
+                          typeAttribute(embedded ? kTypeString : type), originAttributes(property));
     qualifierlist_toxml(xml, property.qualifiers);
     cim_valuearray_toxml(xml, property.value);
 }
@@ -107,8 +110,7 @@ void anyproperty_toxml(XmlWriter& xml, const CIMProperty& property) {
 void cim_parameter_toxml(XmlWriter& xml, const CIMProperty& parameter) {
     if (nameOf(&parameter).empty()) return;
     const auto write = [&](std::string_view name, const auto& whatItHolds) {
-        const Element element(xml, name, attribute("NAME", parameter.name), whatItHolds,
-                              ArraySize{parameter.value});
+        const Element element(xml, name, attribute("NAME", parameter.name), whatItHolds);
         qualifierlist_toxml(xml, parameter.qualifiers);
     };
     const CIMType type = typeOf(parameter.value);
@@ -130,11 +132,6 @@ void cim_method_toxml(XmlWriter& xml, const CIMMethod& method) {
 }
 
 }  // namespace
-
-void ArraySize::operator()(XmlWriter& xml) const {
-    const uint32_t size = getLength(elementsOf(value));
-    if (size > 0) attribute_encodeformat(xml, "ARRAYSIZE", std::to_string(size));
-}
 
 void qualifierlist_toxml(XmlWriter& xml, const CIMList* qualifiers) {
     writeEach(xml, qualifiers, cim_qualifier_toxml);

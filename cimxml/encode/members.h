@@ -23,10 +23,4 @@ inline auto qualifierflavor_encodeformat(uint32_t flavors) {
     };
 }
 
-/// The attribute ARRAYSIZE, for an array that has elements.
-struct ArraySize {
-    const CIMValue* value;
-    void operator()(XmlWriter& xml) const;
-};
-
 }  // namespace kelvor::cimxml

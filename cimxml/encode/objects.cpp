@@ -59,7 +59,7 @@ bool cim_qualifierdeclaration_toxml(XmlWriter& xml, const CIMQualifierType& decl
     const CIMType type = typeOf(declaration.value);
     const Element element(xml, "QUALIFIER.DECLARATION", attribute("NAME", name), typeAttribute(type),
                           attribute("ISARRAY", truthWord(isArrayType(type) || isAlwaysArray(name))),
-                          ArraySize{declaration.value}, qualifierflavor_encodeformat(declaration.flavors));
+                          qualifierflavor_encodeformat(declaration.flavors));
     emptytag_with_attribute(xml, "SCOPE", scope_encodeformat(declaration.scope));
     plainvalue_toxml(xml, declaration.value);
     return true;

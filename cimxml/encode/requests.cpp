@@ -34,11 +34,8 @@ bool cim_iparamvalue_toxml(XmlWriter& xml, const CIMProperty& parameter,
     const Element element(xml, "IPARAMVALUE", attribute("NAME", name));
     if (name == u"QualifierDeclaration")
         return declaration && cim_qualifierdeclaration_toxml(xml, *declaration);
-    if (isWrittenAsNull(&value)) {
-        // An empty list asks for no properties, and a null one for all of them.
-        if (name == u"PropertyList" && !value.isNull) const Element emptyList(xml, "VALUE.ARRAY");
-        return true;
-    }
+    // An empty PropertyList asks for no properties, and a null one for all of them.
+    if (isWrittenAsNull(&value)) return true;
     if (value.type == kTypeString && namesAClass(name))
         return cim_classname_toxml(xml, CIMObjectPath{value.data.string});
     switch (value.type) {

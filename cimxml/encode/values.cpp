@@ -63,11 +63,8 @@ bool writeArray(XmlWriter& xml, const CIMValue& array, std::string_view name,
 }  // namespace
 
 bool isWrittenAsNull(const CIMValue* value) {
-    if (!value || value->type == kTypeEmpty) return true;
-    if (isArrayType(value->type)) return elements<CIMValue>(value->data.array).empty();
-    if (value->isNull) return true;
-    if (value->type == kTypeDateTime) return viewOf(value->data.dateTime).empty();
-    return value->type == kTypeString && viewOf(value->data.string).empty();
+    if (!value || value->type == kTypeEmpty || value->isNull) return true;
+    return value->type == kTypeDateTime && viewOf(value->data.dateTime).empty();
 }
 
 std::string numberText(const CIMValue& value) {
@@ -114,9 +111,7 @@ bool cim_value_toxml(XmlWriter& xml, const CIMValue* value) {
 bool cim_valuearray_toxml(XmlWriter& xml, const CIMValue* value) {
     if (isWrittenAsNull(value) || !isArrayType(value->type) || value->type == arrayOf(kTypeReference))
         return false;
-    // The object model cannot tell a null string from an empty one, and the empty one is the usual.
-    return writeArray(xml, *value, "VALUE.ARRAY", cim_value_toxml,
-                      value->type == arrayOf(kTypeString) ? "<VALUE></VALUE>\n" : kNullElement);
+    return writeArray(xml, *value, "VALUE.ARRAY", cim_value_toxml, kNullElement);
 }
 
 bool cim_valuerefarray_toxml(XmlWriter& xml, const CIMValue* value) {

@@ -9,7 +9,7 @@
 
 namespace kelvor::cimxml {
 
-/// True also for NULL, an empty string and an empty array: all are written as no value at all.
+/// True for NULL, a null value and a date-time without text: none is written. "" and [] are values.
 bool isWrittenAsNull(const CIMValue* value);
 
 inline CIMType typeOf(const CIMValue* value) {

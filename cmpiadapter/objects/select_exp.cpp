@@ -27,6 +27,14 @@ CMPISelectExp* clone(const CMPISelectExp* self, CMPIStatus* status) {
     return made(wrap<CMPISelectExp>(copy, Lifetime::Cloned), status);
 }
 
+/// Keeps the query service's reason, which names what it refused, in place of the code's name.
+CMPIStatus withReason(ReturnCode* result) {
+    CIMString* reason = result && result->message ? copyCIMString(result->message) : nullptr;
+    CMPIStatus status = toStatus(result);
+    if (reason) status.msg = wrap<CMPIString>(reason);
+    return status;
+}
+
 /// Parses for each instance, as each may lie in another namespace. The query service remembers parses.
 CMPIBoolean evaluate(const CMPISelectExp* self, const CMPIInstance* candidate, CMPIStatus* status) {
     CIMSelectExp* expression = validExpression(self);
@@ -37,11 +45,11 @@ CMPIBoolean evaluate(const CMPISelectExp* self, const CMPIInstance* candidate, C
         return fail(status, CMPI_RC_ERR_INVALID_HANDLE, u"Instance namespace is NULL");
 
     ReturnCode* parsed = parseCIMSelectExp(expression, nameSpace);
-    if (!succeeded(parsed)) return fail(status, toStatus(parsed));
+    if (!succeeded(parsed)) return fail(status, withReason(parsed));
     int matches = 0;
     ReturnCode* evaluated = evaluateCIMSelectExp(expression, instance, &matches);
     isSuccessfulLogFree(kLogError, closeCIMSelectExp(expression));
-    if (!succeeded(evaluated)) return fail(status, toStatus(evaluated));
+    if (!succeeded(evaluated)) return fail(status, withReason(evaluated));
     return matches == 1;
 }
 

@@ -62,6 +62,12 @@ inline CIMString* newString(std::string_view text) {
     return newCIMStringFromUtf8(text.data(), text.size());
 }
 
+/// A STRING value that is not null, "" included. NULL when memory runs out.
+inline CIMValue* newStringValue(std::u16string_view text) {
+    CIMString* string = newString(text);
+    return string ? newCIMValue(kTypeString, string) : nullptr;
+}
+
 /// A string over a terminated text that it does not own, for look-ups. Never change or free it.
 ///     constexpr CIMString kProvider = borrowString(u"PROVIDER");
 constexpr CIMString borrowString(const char16_t* text) {
@@ -238,8 +244,8 @@ ReturnCode* append(CIMList* list, OwnedRecord<T> element) {
     return success();
 }
 
-/// Copying makes an array without elements null, but to empty a property is not to unset it. Gives
-/// the copies of a list of properties, in the same order, the null flags of the originals' arrays.
+/// Gives the copies of a list of properties, in the same order, the null flags of the originals'
+/// arrays. copyCIMValue keeps them itself; this serves lists copied by other means.
 inline void keepEmptyArrays(const CIMList* originals, CIMList* copies) {
     const Elements<CIMProperty> copied = elements<CIMProperty>(copies);
     auto copy = copied.begin();
@@ -250,12 +256,10 @@ inline void keepEmptyArrays(const CIMList* originals, CIMList* copies) {
     }
 }
 
-/// A deep copy of the instance in which an empty array stays empty. NULL for NULL and when memory runs
-/// out.
+/// A deep copy of the instance, in which an empty array stays empty and "" stays "". NULL for NULL
+/// and when memory runs out.
 inline CIMInstance* copyInstance(const CIMInstance* instance) {
-    CIMInstance* copy = instance ? copyCIMInstance(instance) : nullptr;
-    if (copy) keepEmptyArrays(instance->properties, copy->properties);
-    return copy;
+    return instance ? copyCIMInstance(instance) : nullptr;
 }
 
 /// Removes and frees the elements for which unwanted(T*) holds.

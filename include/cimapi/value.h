@@ -6,6 +6,12 @@
 //   STRING, REFERENCE, OBJECT, CLASS     the CIMString, path, instance or class, which the value takes
 //   narrow text, arrays                  the text or the list of CIMValue, which the value takes
 // NULL data makes a null value, and so does a CIMString without a buffer.
+//
+// Empty is not null. A STRING value whose CIMString has a buffer of length 0 is "", and an array whose
+// list has no elements is [] unless its null flag is set (a null array holds an empty list too). Make
+// "" with kelvor::newStringValue or newCIMValue(kTypeString, kelvor::newString(u"")), never with
+// newCIMString(u"") or copyCIMString, which drop the buffer. Tell null from empty by the value's
+// isNull alone, never by the length of its text or list. Copies keep the difference.
 #pragma once
 
 #include "cimapi/list.h"
@@ -14,7 +20,7 @@
 OZM_API CIMValue* newCIMValueEmpty();
 OZM_API CIMValue* newCIMValueNULL(CIMType type);
 OZM_API CIMValue* newCIMValue(CIMType type, const void* data);
-/// An array without elements copies to a null array.
+/// Keeps the null flag: an empty array copies to an empty array, a null one to a null one.
 OZM_API CIMValue* copyCIMValue(const CIMValue* value);
 /// Frees what the value holds. The record stays valid, as a null EMPTY value.
 OZM_API void freeCIMValue(CIMValue* value);

@@ -1,6 +1,6 @@
 // CIM objects as the fields of a serializer. Stored references hold their paths in this form.
 //
-//     string      UTF-8 with its terminator; an empty field for none and for ""
+//     string      UTF-8 with its terminator; an empty field for none and for a name ""
 //     list        u32 count (0xFFFFFFFF for no list) | the items
 //     value       i32 type | string reference class | number, string, path, instance or list of values
 //     qualifier   string name | u32 flavors | u32 propagated | value
@@ -9,7 +9,8 @@
 //     path        string namespace | string class | properties (the keys)
 //     instance    string namespace | string class | path | properties
 //
-// A null number is written as 0, and a null path or instance as one without any member. A type that
+// The string value "" is its terminator alone, and a null array has no list. A null number is written
+// as 0, and a null path or instance as one without any member. A type that
 // has no form here gives OZMERROR_NOT_IMPLEMENTED, and values nested over 100 deep give
 // OZMERROR_OBJECT_TOO_BIG.
 #pragma once

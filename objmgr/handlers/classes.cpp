@@ -3,6 +3,7 @@
 #include "handlers/name_listing.h"
 #include "handlers/operations_table.h"
 #include "handlers/request.h"
+#include "handlers/stored_values.h"
 
 namespace kelvor::objmgr {
 namespace {
@@ -42,6 +43,7 @@ ReturnCode* ozm_CreateClass(CIMObjectPath* path, CIMClass* newClass) {
         logReceived(kCreateClass.name, subjectOf(newClass));
         const std::shared_lock checked(declarationChanges());
         CIM_TRY(checkNewClass(newClass));
+        CIM_TRY(checkStorableValues(*newClass));
         ReturnCode* result = newReturnCode(forwardTo(kRepository, kCreateClass.name, [&] {
             return askRepository(&OZMREPFT::ozmrepCreateClass, path, newClass);
         }));

@@ -3,6 +3,7 @@
 #include "checks/qualifier_checks.h"
 #include "handlers/operations_table.h"
 #include "handlers/request.h"
+#include "handlers/stored_values.h"
 
 namespace kelvor::objmgr {
 namespace {
@@ -23,9 +24,17 @@ uint32_t listQualifierTypes(CIMObjectPath* path, CIMList* list) {
 }  // namespace
 
 ReturnCode* ozm_SetQualifierType(CIMObjectPath* path, CIMQualifierType* declaration) {
-    return serveFromRepository(kSetQualifierType, declaration ? declaration->name : nullptr, [&] {
+    return serve(kSetQualifierType, [&] {
+        const CIMString* name = declaration ? declaration->name : nullptr;
+        logReceived(kSetQualifierType.name, name);
+        if (declaration) CIM_TRY(checkStorableValue(*declaration));
         const std::unique_lock changing(declarationChanges());
-        return askRepository(&OZMREPFT::ozmrepSetQualifierType, path, declaration);
+        ReturnCode* result = fromStatus(
+            forwardTo(kRepository, kSetQualifierType.name,
+                      [&] { return askRepository(&OZMREPFT::ozmrepSetQualifierType, path, declaration); }),
+            kSetQualifierType.name);
+        logResponse(kSetQualifierType.name, name, result);
+        return result;
     });
 }
 

@@ -13,9 +13,10 @@ bool isNull(const CIMValue* value) {
     return !value || value->isNull;
 }
 
-OZMVARIANT textVariant(std::u16string_view text) {
+/// An empty text is a text, not a null: only the value's null flag makes a null.
+OZMVARIANT textVariant(std::u16string_view text, uint16_t type = OZMVARIANT_STRING) {
     const char16_t* terminated = text.empty() ? u"" : text.data();
-    return {OZMVARIANT_STRING, static_cast<uint32_t>(text.size()), {.string = terminated}};
+    return {type, static_cast<uint32_t>(text.size()), {.string = terminated}};
 }
 
 /// A property that the instance lacks is null.
@@ -26,7 +27,7 @@ OZMVARIANT variantOf(const CIMValue* value) {
     switch (value->type) {
         case kTypeUint8: return plain(OZMVARIANT_UINT8);
         case kTypeSint8: return plain(OZMVARIANT_SINT8);
-        case kTypeChar16:
+        case kTypeChar16: return {OZMCQL_CHAR16, 0, {.uint16 = data.char16}};
         case kTypeUint16: return plain(OZMVARIANT_UINT16);
         case kTypeSint16: return plain(OZMVARIANT_SINT16);
         case kTypeUint32: return plain(OZMVARIANT_UINT32);
@@ -37,7 +38,7 @@ OZMVARIANT variantOf(const CIMValue* value) {
         case kTypeReal64: return plain(OZMVARIANT_REAL64);
         case kTypeBoolean: return plain(OZMVARIANT_BOOLEAN);
         case kTypeString: return textVariant(viewOf(data.string));
-        case kTypeDateTime: return textVariant(viewOf(data.dateTime));
+        case kTypeDateTime: return textVariant(viewOf(data.dateTime), OZMCQL_DATETIME);
         case kTypeReference: return {kObjectVariant, 0, {.pointer = data.reference}};
         case kTypeObject: return {kObjectVariant, 0, {.pointer = data.instance->objectPath}};
         default: return {kOpaqueVariant};

@@ -50,7 +50,28 @@ OZMERROR ParsedQuery::listFromClasses() {
 }
 
 ReturnCode* ParsedQuery::evaluate(const CIMInstance& instance, bool& matches) {
-    return resultOf(test(instance, matches));
+    const OZMERROR tested = test(instance, matches);
+    if (tested == OZMERROR_TYPE_MISMATCH) {
+        if (ReturnCode* named = refusedComparison()) return named;
+    }
+    return resultOf(tested);
+}
+
+/// Names the property whose comparison the engine refused; NULL when it was no comparison with one.
+ReturnCode* ParsedQuery::refusedComparison() const {
+    const OZMCQLSYMBOL* property = nullptr;
+    uint32_t isDateTime = 0;
+    if (ozmCQLGetRefusedComparison(parser_.get(), &property, &isDateTime) != OZMERROR_SUCCESS || !property)
+        return nullptr;
+    if (isDateTime) {
+        return newReturnCodeFmt(CIM_ERR_INVALID_QUERY,
+                                u"Property %s cannot be compared: a date-time compares only with a complete "
+                                u"date-time of its kind, a time stamp with a time stamp, an interval with an "
+                                u"interval",
+                                property->propertyName);
+    }
+    return newReturnCodeFmt(CIM_ERR_INVALID_QUERY, u"Property %s is compared with a value of another type",
+                            property->propertyName);
 }
 
 OZMERROR ParsedQuery::test(const CIMInstance& instance, bool& matches) {

@@ -27,6 +27,7 @@ public:
 private:
     OZMERROR listFromClasses();
     OZMERROR test(const CIMInstance& instance, bool& matches);
+    ReturnCode* refusedComparison() const;
 
     Schema schema_;
     Owned<OZMCQLPARSER, ozmCQLDestroyParser> parser_;

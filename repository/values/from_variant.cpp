@@ -15,10 +15,10 @@ namespace {
 /// Type, namespace, class, no keys and the mark. A path without keys has one less, one with keys more.
 constexpr uint32_t kNullReferenceFields = 5;
 
-OZMERROR convVarstringToCCIM(std::string_view bytes, CIMValue** value) {
-    const std::string_view text = beforeTerminator(bytes);
+/// A null variant gives a null string, and one that holds a terminator alone "".
+OZMERROR convVarstringToCCIM(const OZMDBVariant& variant, std::string_view bytes, CIMValue** value) {
     OwnedString string;
-    if (!text.empty()) OZM_TRY(deliverString(text, out(string)));
+    if (!variant.isNull) OZM_TRY(deliverString(beforeTerminator(bytes), out(string)));
     return deliverValue(kTypeString, string, value);
 }
 
@@ -45,11 +45,22 @@ OZMERROR readElement(CIMType type, std::string_view bytes, CIMValue** element) {
     return fixed ? makeFixedValue(*fixed, bytes, element) : convUnserializeDateTime(bytes, element);
 }
 
+/// Reads the mark of an empty array that is not null, when it follows the count 0.
+OZMERROR readEmptyArrayMark(OZMSERIALIZER* block, uint32_t index, CIMType type, CIMValue** value) {
+    uint32_t mark = 0;
+    OZM_TRY(readWord(block, &index, mark));
+    if (mark != kEmptyArrayMark) return OZMERROR_INVALID_FORMAT;
+    OwnedList<CIMValue> items = newListOf<CIMValue>();
+    return deliverValue(type, items, value);
+}
+
 OZMERROR convArrayFromVariant(OZMSERIALIZER* block, uint32_t fieldCount, CIMType type, CIMValue** value) {
     uint32_t index = 1;
     uint32_t count = 0;
     OZM_TRY(readWord(block, &index, count));
+    if (count == 0 && fieldCount - index == 1) return readEmptyArrayMark(block, index, type, value);
     if (count != fieldCount - index) return OZMERROR_INVALID_FORMAT;
+    if (count == 0) return deliver(newCIMValueNULL(type), value);
 
     OwnedList<CIMValue> items = newListOf<CIMValue>();
     while (index < fieldCount) {
@@ -132,7 +143,7 @@ OZMERROR variantToCCIM(OZMREPHANDLE* handle, const OZMDBVariant* variant, CIMVal
     OZM_TRY(getBytes(*variant, bytes));
     switch (variant->type) {
         case OZMDB_VARIANT_ID: return convDBIDToCCIM(handle, *variant, value);
-        case OZMDB_VARIANT_UTF8_STRING: return convVarstringToCCIM(bytes, value);
+        case OZMDB_VARIANT_UTF8_STRING: return convVarstringToCCIM(*variant, bytes, value);
         case OZMDB_VARIANT_SIZED_WIDE_STRING: return convUnserializeDateTime(bytes, value);
         case OZMDB_VARIANT_BINARY: return guarded([&] { return convBinaryVariant(bytes, value); });
         default: return convCreatePrimitiveCIMValue(variant->type, bytes, value);

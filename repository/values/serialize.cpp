@@ -19,16 +19,27 @@ OZMERROR writeList(const CIMList* list, OZMSERIALIZER* serializer,
     return OZMERROR_SUCCESS;
 }
 
+/// A name without text is an empty field, but the string value "" is its terminator alone, which reads
+/// back as "" rather than as null.
+OZMERROR writeStringValue(const CIMValue& value, OZMSERIALIZER* serializer) {
+    if (value.isNull || !viewOf(value.data.string).empty())
+        return serializeCIMString(value.isNull ? nullptr : value.data.string, serializer);
+    constexpr char kTerminator = 0;
+    return ozmSerializerInsert(serializer, &kTerminator, sizeof(kTerminator));
+}
+
 OZMERROR writePayload(const CIMValue& value, OZMSERIALIZER* serializer) {
     if (const FixedType* fixed = fixedTypeOf(value.type)) {
         return ozmSerializerInsert(serializer, numberIn(value), fixed->width);
     }
     switch (value.type) {
-        case kTypeString: return serializeCIMString(value.data.string, serializer);
+        case kTypeString: return writeStringValue(value, serializer);
         case kTypeDateTime: return serializeCIMDateTime(value.data.dateTime, serializer);
         case kTypeReference: return serializeCIMObjectPath(value.data.reference, serializer);
         case kTypeObject: return serializeCIMInstanceHelper(value.data.instance, serializer);
-        default: return serializeCIMValueList(serializer, value.type, value.data.array);
+        // A null array has a list too, but is written as none.
+        default:
+            return serializeCIMValueList(serializer, value.type, value.isNull ? nullptr : value.data.array);
     }
 }
 

@@ -12,8 +12,11 @@ const char16_t* textIn(const CIMValue& value) {
     return viewOf(value.data.string).empty() ? nullptr : value.data.string->buffer;
 }
 
+/// "" is stored as a terminator alone, null as a null variant.
 OZMERROR convStringToVariant(const CIMValue& value, OZMDBVariant* variant) {
-    return ozmdbVariantSetString(variant, OZMDB_VARIANT_UTF8_STRING, textIn(value));
+    const bool null = value.isNull || !hasText(value.data.string);
+    return ozmdbVariantSetString(variant, OZMDB_VARIANT_UTF8_STRING,
+                                 null ? nullptr : value.data.string->buffer);
 }
 
 OZMERROR convDateTimeToVariant(const CIMValue& value, OZMDBVariant* variant) {
@@ -31,6 +34,7 @@ OZMERROR convSerializeObjectPath(const CIMValue& value, OZMSERIALIZER* serialize
 OZMERROR writeElement(CIMType type, const CIMValue& element, OZMSERIALIZER* serializer) {
     if (type == kTypeChar16 || type == kTypeReference) return OZMERROR_NOT_IMPLEMENTED;
     if (!element.isNull && element.type != type) return OZMERROR_TYPE_MISMATCH;
+    if (!keepsNullElements(type) && element.isNull) return OZMERROR_NOT_IMPLEMENTED;
 
     if (const FixedType* fixed = fixedTypeOf(type)) {
         return ozmSerializerInsert(serializer, numberIn(element), fixed->width);
@@ -45,11 +49,12 @@ OZMERROR writeElement(CIMType type, const CIMValue& element, OZMSERIALIZER* seri
 }
 
 OZMERROR convSerializeValueList(const CIMValue& array, OZMSERIALIZER* serializer) {
-    OZM_TRY(writeWord(getLength(array.data.array), serializer));
+    const uint32_t count = getLength(array.data.array);
+    OZM_TRY(writeWord(count, serializer));
     for (const CIMValue* element : elements<CIMValue>(array.data.array)) {
         OZM_TRY(writeElement(elementTypeOf(array.type), *element, serializer));
     }
-    return OZMERROR_SUCCESS;
+    return count == 0 && !array.isNull ? writeWord(kEmptyArrayMark, serializer) : OZMERROR_SUCCESS;
 }
 
 OZMERROR setBinary(OZMDBVariant* variant, const CIMValue& value,
@@ -76,7 +81,7 @@ bool isAbsentObject(const CIMValue* value) {
 OZMERROR setPropertyValue(OZMDBVariantField<32>& field, const CIMValue* value) {
     if (!isAbsentObject(value)) return setValue(field, value);
     const CIMValue carrier = {.type = isArrayType(value->type) ? arrayOf(kTypeString) : kTypeString,
-                              .isNull = 1};
+                              .isNull = value->isNull};
     return setValue(field, &carrier);
 }
 

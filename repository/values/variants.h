@@ -3,14 +3,28 @@
 //     reference        i32 14 | path
 //     null reference   i32 14 | a path of only the reference class | u32 1
 //     array            i32 array type | u32 count | one field for each element
+//     empty array      i32 array type | u32 0 | u32 1
 //
-// An element is a number in its width, UTF-16 text with its terminator (an empty field for ""), or the
-// 52 bytes of a date-time. A null element is as many zero bytes.
+// A null array is an array of count 0 without the mark, as every array without elements was before
+// the mark. An element is a number in its width, UTF-16 text with its terminator (an empty field for
+// ""), or the 52 bytes of a date-time, which are zero for a null one. No other element has a null
+// form: zero bytes are the number 0 and an empty field is "", as files hold them, so an array with
+// such a null element is refused.
+//
+// A string variant holds the text with its terminator, so "" has one byte and null none.
 #pragma once
 
 #include "ozmrepository/conversions.h"
 
 namespace kelvor::repo {
+
+/// Follows the count 0 of an array that has no elements and is not null.
+inline constexpr uint32_t kEmptyArrayMark = 1;
+
+/// Whether an array of this element type can hold a null element.
+constexpr bool keepsNullElements(CIMType elementType) {
+    return elementType == kTypeDateTime;
+}
 
 template <uint32_t Room>
 OZMERROR setValue(OZMDBVariantField<Room>& field, const CIMValue* value) {
@@ -19,7 +33,7 @@ OZMERROR setValue(OZMDBVariantField<Room>& field, const CIMValue* value) {
 }
 
 /// A null instance or class, or an array of none: the value of an embedded-object property as it is
-/// declared.
+/// declared. The string or array of strings that carries it keeps its null flag.
 bool isAbsentObject(const CIMValue* value);
 
 /// setValue, but an absent object becomes the null string, or array of strings, that would carry it.

@@ -101,13 +101,21 @@ TEST(Value, Equality) {
 
 TEST(Value, WhatCountsAsNull) {
     EXPECT_TRUE(newCIMValue(kTypeString, newCIMStringEmpty())->isNull);
+    EXPECT_TRUE(newCIMValue(kTypeString, newCIMString(u""))->isNull);
 
-    const CIMValue* empty = array(kTypeUint8, {});
-    EXPECT_FALSE(empty->isNull);
-    const CIMValue* copy = copyCIMValue(empty);
-    EXPECT_TRUE(copy->isNull);
+    // Empty is a value: "" and [] stay apart from null through every copy.
+    for (const CIMValue* empty : {newStringValue(u""), array(kTypeUint8, {}), array(kTypeString, {})}) {
+        SCOPED_TRACE(shown(empty));
+        EXPECT_FALSE(empty->isNull);
+        const CIMValue* copy = copyCIMValue(empty);
+        EXPECT_FALSE(copy->isNull);
+        EXPECT_TRUE(isCIMValueEqual(copy, empty));
+        const CIMValue* null = newCIMValueNULL(empty->type);
+        EXPECT_TRUE(copyCIMValue(null)->isNull);
+    }
+    const CIMValue* nullArray = newCIMValueNULL(arrayOf(kTypeUint8));
     void* data = nullptr;
-    getCIMValue(copy, &data);
+    getCIMValue(copyCIMValue(nullArray), &data);
     EXPECT_TRUE(isEmptyCIMList(static_cast<CIMList*>(data)));
 
     const CIMValue* opaque = newCIMValue(kTypeEmpty, "opaque");

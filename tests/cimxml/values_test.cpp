@@ -62,8 +62,15 @@ TEST_F(Values, ScalarsComeBackAsTheyWent) {
     }
 }
 
+TEST_F(Values, AnEmptyStringIsNotNull) {
+    EXPECT_EQ(decoded(property("string", xml::value(""))), "STRING ");
+    EXPECT_EQ(answered(),
+              "<PROPERTY NAME=\"P\" TYPE=\"string\" PROPAGATED=\"false\"><VALUE></VALUE></PROPERTY>");
+    EXPECT_EQ(decoded(property("string", "")), "STRING null");
+    EXPECT_EQ(answered(), "<PROPERTY NAME=\"P\" TYPE=\"string\" PROPAGATED=\"false\"></PROPERTY>");
+}
+
 TEST_F(Values, WithoutUsableTextAValueIsNull) {
-    EXPECT_EQ(decoded(property("string", xml::value(""))), "STRING null");
     EXPECT_EQ(decoded(property("uint8", xml::value(" "))), "UINT8 null");
     EXPECT_EQ(decoded(property("boolean", xml::value("yes"))), "BOOLEAN null");
     EXPECT_EQ(answered(), "<PROPERTY NAME=\"P\" TYPE=\"boolean\" PROPAGATED=\"false\"></PROPERTY>");
@@ -72,12 +79,19 @@ TEST_F(Values, WithoutUsableTextAValueIsNull) {
 TEST_F(Values, ArrayElementsKeepTheirPlaces) {
     const std::string numbers = array(xml::value("1") + "<VALUE.NULL/>" + xml::value("3"));
     EXPECT_EQ(decoded(property("uint8", numbers)), "UINT8_ARRAY [UINT8 1, UINT8 null, UINT8 3]");
-    EXPECT_EQ(answered(), "<PROPERTY.ARRAY NAME=\"P\" TYPE=\"uint8\" ARRAYSIZE=\"3\" PROPAGATED=\"false\">" +
-                              numbers + "</PROPERTY.ARRAY>");
+    EXPECT_EQ(answered(), "<PROPERTY.ARRAY NAME=\"P\" TYPE=\"uint8\" PROPAGATED=\"false\">" + numbers +
+                              "</PROPERTY.ARRAY>");
 
-    const std::string texts = array(xml::value("") + xml::value("b") + xml::value(""));
-    EXPECT_EQ(decoded(property("string", texts)), "STRING_ARRAY [STRING null, STRING b, STRING null]");
+    const std::string texts = array(xml::value("") + "<VALUE.NULL/>" + xml::value("b") + xml::value(""));
+    EXPECT_EQ(decoded(property("string", texts)), "STRING_ARRAY [STRING , STRING null, STRING b, STRING ]");
     EXPECT_THAT(answered(), HasSubstr(texts));
+
+    EXPECT_EQ(decoded(property("string", array(""))), "STRING_ARRAY []");
+    EXPECT_EQ(answered(), "<PROPERTY.ARRAY NAME=\"P\" TYPE=\"string\" PROPAGATED=\"false\">" + array("") +
+                              "</PROPERTY.ARRAY>");
+    EXPECT_EQ(decoded(xml::element("PROPERTY.ARRAY", "NAME='P' TYPE='string'", "")), "STRING_ARRAY null");
+    EXPECT_EQ(answered(),
+              "<PROPERTY.ARRAY NAME=\"P\" TYPE=\"string\" PROPAGATED=\"false\"></PROPERTY.ARRAY>");
 }
 
 TEST_F(Values, EveryFormOfReferenceComesBack) {
@@ -89,7 +103,7 @@ TEST_F(Values, EveryFormOfReferenceComesBack) {
         {className("D"), "D"},
         {xml::element("LOCALCLASSPATH", "", local + className("D")), "a/b/c:D"},
         {xml::element("CLASSPATH", "", hosted + className("D")), "//h&:5988/a/b/c:D"},
-        {association, "A(R=REFERENCE Thing(Id=UINT32 7), Empty=STRING null)"},
+        {association, "A(R=REFERENCE Thing(Id=UINT32 7), Empty=STRING )"},
         {xml::element("LOCALINSTANCEPATH", "", local + kThingName), "a/b/c:Thing(Id=UINT32 7)"},
         {xml::element("INSTANCEPATH", "", hosted + kThingName), "//h&:5988/a/b/c:Thing(Id=UINT32 7)"},
     };

@@ -39,11 +39,98 @@ TEST(Evaluator, ComparesAndCalculates) {
     expectFailure(OZMERROR_IO_ERROR, {"t OR bad = 1", "FALSE AND bad IS NULL"});
 }
 
-TEST(Evaluator, TreatsNullAsNeitherEqualNorTrue) {
+TEST(Evaluator, TreatsAComparisonWithNullAsUnknown) {
+    // Unknown selects nothing, and neither does NOT unknown; false and true decide AND and OR.
+    expectOutcome("true", {"n IS NULL AND q = 2", "p IS NOT NULL", "-n + 1 IS NULL", "n OR t",
+                           "n = 1 OR p = 1", "NOT (n = 1 AND p = 2)", "NOT (n AND FALSE)", "(n = 1) IS NULL",
+                           "ANY holes = 2", "NOT EVERY holes = 3", "empty = '' AND empty IS NOT NULL"});
+    expectOutcome("false", {"n = 1",
+                            "n <> 1",
+                            "n < 5",
+                            "n = n",
+                            "n = 'x'",
+                            "n * 0 = 0",
+                            "n",
+                            "n AND t",
+                            "p IS NULL",
+                            "NOT n = 1",
+                            "NOT n",
+                            "NOT (NOT n)",
+                            "n = 5 OR NOT (n = 5)",
+                            "NOT (n = 1 OR p = 2)",
+                            "NOT (n = 1 AND p = 1)",
+                            "EVERY holes = 2",
+                            "NOT EVERY holes = 2",
+                            "NOT ANY holes = 3",
+                            "empty IS NULL",
+                            "empty <> ''"});
+    // A null array has no elements, yet is no empty one.
+    expectOutcome("true", {"NOT EVERY none = 1", "NOT ANY none = 1", "gone IS NULL"});
+    expectOutcome("false", {"EVERY gone = 1", "NOT EVERY gone = 1", "NOT ANY gone = 1", "NOT gone = arr",
+                            "NOT arr = gone"});
+}
+
+TEST(Evaluator, TakesTheWholeValueAsTheTruth) {
+    expectOutcome(
+        "true", {"wide", "quarter", "big AND wide", "NOT zero", "wide OR FALSE", "NOT (0.5 AND zero)", "c"});
+    expectOutcome("false", {"NOT wide", "NOT quarter", "zero", "zero OR NOT quarter", "NOT 0.5"});
+}
+
+TEST(Evaluator, ComparesDateTimesByTheirMeaning) {
     expectOutcome("true",
-                  {"n IS NULL AND q = 2", "p IS NOT NULL", "-n + 1 IS NULL", "NOT n = 1", "NOT n", "n OR t"});
-    expectOutcome("false",
-                  {"n = 1", "n <> 1", "n < 5", "n = n", "n = 'x'", "n * 0 = 0", "n", "n AND t", "p IS NULL"});
+                  {"stamp = utc", "utc = '20240229053000.000000-330'", "'20240229110000.000000+000' = stamp",
+                   "stamp < later", "later > utc", "stamp <= utc", "stamp >= utc", "later <> stamp",
+                   "early < stamp", "early = '19700101000059.999999+001'", "day > hours",
+                   "hours < '00000001000000.000000:000'", "stamp IS NOT NULL"});
+    expectOutcome("false", {"stamp <> utc", "stamp > later", "later <= utc", "day < hours", "stamp = n",
+                            "NOT stamp = n"});
+    expectFailure(OZMERROR_TYPE_MISMATCH,
+                  {"stamp = day", "hours < later", "stamp = 'noon'", "stamp = ''", "stamp < 5",
+                   "stamp = TRUE", "day = '20240229110000.000000+000'", "stamp = '00000001000000.000000:000'",
+                   "stamp = '20230229110000.000000+000'", "stamp = '20240229250000.000000+000'",
+                   "stamp = '20240229110000.000000:060'", "stamp = '20240229110000.000000+000 '",
+                   "day = '00000000240000.000000:000'", "vague = stamp", "stamp = vague", "day + 1 = day"});
+}
+
+TEST(Evaluator, ComparesAChar16AsACharacter) {
+    expectOutcome("true",
+                  {"c = 'A'", "'A' = c", "c <> 'B'", "c < 'B'", "'B' >= c", "c <> 'AB'", "c = c", "c <> ''"});
+    expectOutcome("false", {"c = 'a'", "c = 'AB'", "c > 'B'", "c = n", "NOT c = n"});
+    expectFailure(OZMERROR_TYPE_MISMATCH, {"c = 65", "c < 'AB'", "c + 1 = 66", "c = TRUE", "c = stamp"});
+}
+
+TEST(Evaluator, NamesThePropertyOfARefusedComparison) {
+    const struct {
+        const char* condition;
+        const char16_t* property;  ///< NULL: none is named.
+        uint32_t isDateTime;
+        OZMERROR refusal = OZMERROR_SUCCESS;
+    } cases[] = {
+        {"stamp = 'noon'", u"stamp", 1},
+        {"'noon' = stamp", u"stamp", 1},
+        {"(x.stamp) < day", u"stamp", 1},
+        {"hours = stamp", u"hours", 1},
+        {"s = 1", u"s", 0},
+        {"1 = s", u"s", 0},
+        {"ANY arr = 'x'", u"arr", 0},
+        {"'a' = 1", nullptr, 0},
+        {"p = 1", nullptr, 0, OZMERROR_NOT_FOUND},
+        {"t + 1 = 2", nullptr, 0, OZMERROR_NOT_FOUND},
+    };
+    const FakeInstance instance = sampleInstance();
+    for (const auto& [condition, property, isDateTime, refusal] : cases) {
+        FakeCaller caller;
+        ASSERT_EQ(caller.parse(widen(std::string("SELECT * FROM C x WHERE ") + condition)), OZMERROR_SUCCESS);
+        uint32_t truth = 0;
+        caller.evaluate(instance, truth);
+        const OZMCQLSYMBOL* named = nullptr;
+        uint32_t dateTime = 2;
+        ASSERT_EQ(ozmCQLGetRefusedComparison(caller.parser(), &named, &dateTime), refusal) << condition;
+        if (refusal) continue;
+        EXPECT_EQ(named ? std::u16string(named->propertyName) : u"(none)", property ? property : u"(none)")
+            << condition;
+        EXPECT_EQ(dateTime, isDateTime) << condition;
+    }
 }
 
 TEST(Evaluator, ReachesPropertiesThroughClassesAliasesAndObjects) {
@@ -88,9 +175,10 @@ TEST(Evaluator, FailsOnFormsThatAreOnlyParsed) {
 /// Makes up conditions over p, q and r, and works out their value as it goes.
 class RandomConditions {
 public:
+    /// Holds is empty when the condition is unknown.
     struct Condition {
         std::string text;
-        bool holds;
+        std::optional<bool> holds;
     };
 
     FakeInstance instance;
@@ -137,18 +225,28 @@ private:
         const int op = below(7);
         if (op == 6) return {a.text + " IS NULL", !a.value};
         const char* spellings[] = {" = ", " <> ", " < ", " <= ", " > ", " >= "};
-        const auto x = a.value, y = b.value;
-        const bool results[] = {x == y, x != y, (x < y), x <= y, (x > y), x >= y};
-        return {a.text + spellings[op] + b.text, x && y && results[op]};
+        const std::string text = a.text + spellings[op] + b.text;
+        if (!a.value || !b.value) return {text};
+        const double x = *a.value, y = *b.value;
+        const bool results[] = {x == y, x != y, x<y, x <= y, x> y, x >= y};
+        return {text, results[op]};
     }
 
     Condition condition(int depth) {
         if (depth == 0) return comparison();
         const Condition a = condition(below(depth)), b = condition(below(depth));
+        const auto x = a.holds, y = b.holds;
         switch (below(3)) {
-            case 0: return {a.text + " OR " + b.text, a.holds || b.holds};
-            case 1: return {"(" + a.text + ") AND (" + b.text + ")", a.holds && b.holds};
-            default: return {"NOT (" + a.text + ")", !a.holds};
+            case 0: {
+                if (x == true || y == true) return {a.text + " OR " + b.text, true};
+                return {a.text + " OR " + b.text, x && y ? std::optional(false) : std::nullopt};
+            }
+            case 1: {
+                const std::string text = "(" + a.text + ") AND (" + b.text + ")";
+                if (x == false || y == false) return {text, false};
+                return {text, x && y ? std::optional(true) : std::nullopt};
+            }
+            default: return {"NOT (" + a.text + ")", x ? std::optional(!*x) : std::nullopt};
         }
     }
 
@@ -159,7 +257,7 @@ TEST(Evaluator, AgreesWithAnIndependentModelOnRandomConditions) {
     RandomConditions conditions;
     for (int i = 0; i < 2000; ++i) {
         const auto [text, holds] = conditions.next();
-        ASSERT_EQ(outcomeOf(text, conditions.instance), holds ? "true" : "false") << text;
+        ASSERT_EQ(outcomeOf(text, conditions.instance), holds == true ? "true" : "false") << text;
     }
 }
 

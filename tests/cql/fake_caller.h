@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,11 @@ inline OZMVARIANT integerValue(int64_t value) {
 inline OZMVARIANT booleanValue(bool value) {
     return {OZMVARIANT_BOOLEAN, 0, {.uint64 = value}};
 }
-inline OZMVARIANT textValue(const char16_t* text) {
-    return {OZMVARIANT_STRING, static_cast<uint32_t>(viewOf(text).size()), {.string = text}};
+inline OZMVARIANT textValue(const char16_t* text, uint16_t type = OZMVARIANT_STRING) {
+    return {type, static_cast<uint32_t>(viewOf(text).size()), {.string = text}};
+}
+inline OZMVARIANT dateTimeValue(const char16_t* text) {
+    return textValue(text, OZMCQL_DATETIME);
 }
 /// With a value word that would pass for true.
 inline constexpr OZMVARIANT kNullValue = {OZMVARIANT_UINT32 | OZMCQL_NULL_BIT, 0, {.uint64 = 1}};
@@ -31,6 +35,7 @@ inline constexpr OZMVARIANT kUnreadableValue = {0xFF};
 struct FakeInstance {
     std::map<std::u16string, OZMVARIANT> values;
     std::map<std::u16string, std::vector<OZMVARIANT>> arrays;
+    std::set<std::u16string> nullArrays;
 };
 
 inline FakeInstance sampleInstance() {
@@ -43,14 +48,27 @@ inline FakeInstance sampleInstance() {
                        {u"n", kNullValue},
                        {u"e", textValue(u"D")},
                        {u"e.p", three},
-                       {u"bad", kUnreadableValue}},
+                       {u"bad", kUnreadableValue},
+                       {u"empty", textValue(u"")},
+                       {u"c", {OZMCQL_CHAR16, 0, {.uint16 = u'A'}}},
+                       {u"wide", {OZMVARIANT_UINT64, 0, {.uint64 = uint64_t{1} << 32}}},
+                       {u"quarter", {OZMVARIANT_REAL64, 0, {.real64 = 2.25}}},
+                       {u"zero", {OZMVARIANT_REAL32, 0, {.real32 = 0}}},
+                       {u"stamp", dateTimeValue(u"20240229120000.000000+060")},
+                       {u"utc", dateTimeValue(u"20240229110000.000000+000")},
+                       {u"later", dateTimeValue(u"20240229103000.000001-030")},
+                       {u"early", dateTimeValue(u"19691231235959.999999+000")},
+                       {u"day", dateTimeValue(u"00000001000000.000000:000")},
+                       {u"hours", dateTimeValue(u"00000000235959.999999:000")},
+                       {u"vague", dateTimeValue(u"2024022912****.******+000")}},
             .arrays = {{u"arr", {one, two, three}},
                        {u"head", {one, two}},
                        {u"other", {one, three, three}},
                        {u"none", {}},
                        {u"holes", {kNullValue, two}},
                        {u"torn", {one, kUnreadableValue, three}},
-                       {u"e.arr", {three}}}};
+                       {u"e.arr", {three}}},
+            .nullArrays = {u"gone"}};
 }
 
 /// Holds a collector pointer: keep it on the stack. A nameless symbol ends the process.
@@ -109,7 +127,9 @@ private:
 
     static OZMERROR propertyType(OZMCQLPARSER* parser, const OZMCQLSYMBOL* symbol, const OZMCQLSYMBOL* member,
                                  uint16_t* type) {
-        *type = instanceOf(parser).arrays.contains(keyOf(symbol, member)) ? OZMCQL_ARRAY_BIT : 0;
+        const FakeInstance& instance = instanceOf(parser);
+        const std::u16string key = keyOf(symbol, member);
+        *type = instance.arrays.contains(key) || instance.nullArrays.contains(key) ? OZMCQL_ARRAY_BIT : 0;
         return OZMERROR_SUCCESS;
     }
 
@@ -118,6 +138,11 @@ private:
         const FakeInstance& instance = instanceOf(parser);
         const std::u16string key = keyOf(symbol, member);
         const int32_t index = (member ? member : symbol)->arrayIndex;
+        if (instance.nullArrays.contains(key)) {
+            if (index != OZMCQL_WHOLE_VALUE) return OZMERROR_NOT_IN_RANGE;
+            *value = {OZMCQL_ARRAY_BIT | OZMCQL_NULL_BIT};
+            return OZMERROR_SUCCESS;
+        }
         if (const auto array = instance.arrays.find(key); array != instance.arrays.end()) {
             if (index >= std::ssize(array->second)) return OZMERROR_NOT_IN_RANGE;
             *value = index == OZMCQL_WHOLE_VALUE ? OZMVARIANT{OZMCQL_ARRAY_BIT} : array->second[index];

@@ -180,13 +180,24 @@ TEST_F(QueryService, HandsEveryKindOfValueToTheEngine) {
         {number(kTypeSint64, INT64_MIN), u"Value < -5000000000"},
         {number(kTypeReal32, 1.5F), u"Value = 1.5"},
         {number(kTypeReal64, 0.1), u"Value = 0.1"},
-        {number(kTypeChar16, u'A'), u"Value = 65"},
+        {number(kTypeChar16, u'A'), u"Value = 'A' AND Value < 'B' AND Value <> 'AB'"},
+        {number(kTypeChar16, u'A'), u"Value = 65", "error 15"},
         {number(kTypeBoolean, 2U), u"Value = TRUE"},
         {number(kTypeUint32, 7U), u"Value"},
-        {newCIMValue(kTypeString, newString(std::string_view())), u"Value = ''"},
+        {number(kTypeUint64, uint64_t{1} << 32), u"Value AND NOT (NOT Value)"},
+        {number(kTypeReal64, 2.25), u"Value"},
+        {newCIMValue(kTypeString, newString(std::string_view())), u"Value = '' AND Value IS NOT NULL"},
         {newCIMValue(kTypeDateTime, u"20240229120000.000000+000"), u"Value = '20240229120000.000000+000'"},
-        {none(kTypeUint32), u"Value IS NULL AND Other IS NULL AND NOT Value = 0"},
-        {none(arrayOf(kTypeUint32)), u"Value IS NULL AND NOT EVERY Value = 0"},
+        {newCIMValue(kTypeDateTime, u"20240229120000.000000+000"),
+         u"Value = '20240229133000.000000+090' AND Value < '20240229120000.000001+000'"},
+        {newCIMValue(kTypeDateTime, u"00000000000001.000000:000"), u"Value > '00000000000000.999999:000'"},
+        {newCIMValue(kTypeDateTime, u"00000000000001.000000:000"), u"Value = '20240229120000.000000+000'",
+         "error 15"},
+        {none(kTypeUint32), u"Value IS NULL AND Other IS NULL"},
+        {none(kTypeUint32), u"NOT Value = 0 OR Value = 0 OR NOT Value", "0"},
+        {none(arrayOf(kTypeUint32)), u"Value IS NULL"},
+        {none(arrayOf(kTypeUint32)), u"NOT EVERY Value = 0 OR NOT ANY Value = 0", "0"},
+        {newCIMValue(arrayOf(kTypeUint32), newCIMValueList()), u"Value IS NOT NULL AND NOT EVERY Value = 0"},
         {number(kTypeUint32, 7U), u"EVERY Value = 7 AND NOT ANY Value = 8"},
         {countingArray(1, 3), u"Value = 3 AND Value = 1 AND NOT Value = 4 AND Value = Value"},
         {reference(), u"Value ISA Device AND NOT Value ISA Event"},
@@ -202,6 +213,32 @@ TEST_F(QueryService, HandsEveryKindOfValueToTheEngine) {
     };
     for (const auto& [value, condition, outcome] : cases)
         EXPECT_EQ(filter(condition, holding(u"Device", value)), outcome) << narrow(condition);
+}
+
+TEST_F(QueryService, NamesThePropertyOfAComparisonThatItRefuses) {
+    const OwnedInstance instance(
+        holding(u"Device", newCIMValue(kTypeDateTime, u"00000000000001.000000:000")));
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"Value = 'noon'",
+         "Property Value cannot be compared: a date-time compares only with a complete date-time of its "
+         "kind, a time stamp with a time stamp, an interval with an interval"},
+        {u"Other = 1", "Property Other is compared with a value of another type"},
+        {u"'a' = 1", "The query applies an operator to a value of the wrong type"},
+    };
+    ASSERT_EQ(
+        codeOf(instanceAddProperty(
+            instance.get(), property("Other", newCIMValue(kTypeString, newString(std::string_view("x")))))),
+        CIM_ERR_SUCCESS);
+    for (const auto& [condition, message] : cases) {
+        const Expression expression =
+            expressionOf(u"SELECT * FROM Device WHERE " + std::u16string(condition));
+        ASSERT_EQ(parse(expression), CIM_ERR_SUCCESS);
+        int matches = 0;
+        const OwnedReturnCode refusal(evaluateCIMSelectExp(expression.get(), instance.get(), &matches));
+        EXPECT_EQ(getErrorFromRetCode(refusal.get()), CIM_ERR_INVALID_QUERY) << narrow(condition);
+        EXPECT_EQ(narrow(viewOf(refusal->message)), message);
+        EXPECT_EQ(codeOf(closeCIMSelectExp(expression.get())), CIM_ERR_SUCCESS);
+    }
 }
 
 TEST_F(QueryService, WalksTwoLongArraysSideBySide) {

@@ -35,9 +35,9 @@ TEST_F(Classes, MembersComeBackByNameWithTheirDeclaredQualifiers) {
         read("DISK"),
         ElementsAre(
             R"(Disk [Description="first" propagated])", "_Embedded: STRING (null)",
-            "Classes: STRING_ARRAY []", R"(Name: STRING (null) key [Key=TRUE] [Description="é"])",
+            "Classes: STRING_ARRAY (null)", R"(Name: STRING (null) key [Key=TRUE] [Description="é"])",
             "size: UINT32 7",
-            R"(Reset(alpha: OBJECT_ARRAY [], Zeta: BOOLEAN (null) [Description="z"]): UINT32 [Description="r"])",
+            R"(Reset(alpha: OBJECT_ARRAY (null), Zeta: BOOLEAN (null) [Description="z"]): UINT32 [Description="r"])",
             "Stop(): INVALID"));
     EXPECT_THAT(
         read("Disk", {.qualifiers = false, .propertyList = listOf({string("NAME"), string("Other")})}),
@@ -89,11 +89,11 @@ TEST_F(Classes, ReferencesKeepTheirClasses) {
 
     EXPECT_THAT(read("Early"),
                 ElementsAre("Early", "Next: REFERENCE<Missing> (null)",
-                            "M(Lost: REFERENCE (null), LostList: REFERENCE_ARRAY [], "
-                            "Own: REFERENCE<Early> /root/test:Early, OwnList: REFERENCE_ARRAY<Early> [], "
+                            "M(Lost: REFERENCE (null), LostList: REFERENCE_ARRAY (null), "
+                            "Own: REFERENCE<Early> /root/test:Early, OwnList: REFERENCE_ARRAY<Early> (null), "
                             R"(Path: REFERENCE<Early> /root/test:Early): UINT8 [Description="m"])"));
     EXPECT_THAT(read("CIM_ManagedElement").back(),
-                testing::HasSubstr("LostList: REFERENCE_ARRAY<CIM_ManagedElement> []"));
+                testing::HasSubstr("LostList: REFERENCE_ARRAY<CIM_ManagedElement> (null)"));
 }
 
 TEST_F(Classes, ARefusedCreationChangesNothing) {

@@ -36,10 +36,11 @@ struct ClassParts {
 
 // ---- Classes as text
 
-/// Such as: UINT32 7, or REFERENCE<Disk> (null).
+/// Such as: UINT32 7, REFERENCE<Disk> (null), or UINT8_ARRAY (null) unlike UINT8_ARRAY [].
 inline std::string typed(const CIMValue* value) {
     const std::string referenceClass = value->referenceClass ? '<' + shown(value->referenceClass) + '>' : "";
-    return narrow(getTypeString(value->type)) + referenceClass + ' ' + shown(value);
+    const bool nullArray = isCIMValueArray(value) && value->isNull;
+    return narrow(getTypeString(value->type)) + referenceClass + ' ' + (nullArray ? "(null)" : shown(value));
 }
 
 inline std::string shownQualifiers(const CIMList* qualifiers) {

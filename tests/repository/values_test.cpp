@@ -96,10 +96,11 @@ TEST_F(Values, OfEveryTypeComeBackAsTheyWentIn) {
     add(reference(
         instancePath("Outer", {key("Inner", reference(instancePath("In", {key("K", textValue("é"))})))})));
     add(reference(examplePath()), "REFERENCE /root/x:C.Id=5");
-    add(textValue(""), "STRING (null)");
-    add(array(kTypeString, {textValue(""), none(kTypeString), textValue("x")}),
-        R"(STRING_ARRAY ["","","x"])");
-    add(array(kTypeUint32, {none(kTypeUint32), uint32(1)}), "UINT32_ARRAY [0,1]");
+    add(textValue(""));
+    add(array(kTypeString, {textValue(""), textValue("x")}));
+    add(array(kTypeString, {}));
+    add(array(kTypeUint32, {}));
+    add(array(kTypeObject, {}), "STRING_ARRAY []");
 
     ASSERT_EQ(create("All", {.properties = properties}), CIM_ERR_SUCCESS);
     reopen();
@@ -138,6 +139,21 @@ TEST(StoredValues, HaveFixedBytes) {
     EXPECT_EQ(stored(reference(examplePath())), std::pair(21U, block(pathFields)));
     EXPECT_EQ(stored(referenceTo("C")),
               std::pair(21U, block({word(14), "", "C\0"s, word(0xFFFFFFFF), word(1)})));
+
+    // "" and [] have forms of their own; null keeps the one that it always had.
+    EXPECT_EQ(stored(textValue("")), std::pair(17U, "\0"s));
+    EXPECT_EQ(stored(none(kTypeString)), std::pair(17U, ""s));
+    EXPECT_EQ(stored(array(kTypeUint32, {})), std::pair(21U, block({word(104), word(0), word(1)})));
+    EXPECT_EQ(stored(none(arrayOf(kTypeUint32))), std::pair(21U, block({word(104), word(0)})));
+}
+
+TEST(StoredValues, WrittenBeforeReadAsTheyDid) {
+    EXPECT_EQ(loaded(21, block({word(104), word(0)})), "UINT32_ARRAY (null)");
+    EXPECT_EQ(loaded(21, block({word(104), word(0), word(1)})), "UINT32_ARRAY []");
+    EXPECT_EQ(loaded(21, block({word(108), word(2), "a\0\0\0"s, ""})), R"(STRING_ARRAY ["a",""])");
+    EXPECT_EQ(loaded(21, block({word(104), word(1), word(0)})), "UINT32_ARRAY [0]");
+    EXPECT_EQ(loaded(21, block({word(112), word(1), std::string(52, '\0')})), "DATETIME_ARRAY [(null)]");
+    EXPECT_EQ(loaded(21, block({word(104), word(0), word(2)})), "OZMERROR_INVALID_FORMAT");
 }
 
 TEST(StoredValues, RefuseWhatHasNoForm) {
@@ -149,6 +165,10 @@ TEST(StoredValues, RefuseWhatHasNoForm) {
         {none(arrayOf(kTypeObject)), OZMERROR_TYPE_MISMATCH},
         {array(kTypeReference, {reference(examplePath())}), OZMERROR_NOT_IMPLEMENTED},
         {array(kTypeString, {uint32(1)}), OZMERROR_TYPE_MISMATCH},
+        // Zero bytes are 0 and an empty field is "": a null element of these has no form.
+        {array(kTypeString, {textValue("a"), none(kTypeString)}), OZMERROR_NOT_IMPLEMENTED},
+        {array(kTypeUint32, {none(kTypeUint32), uint32(1)}), OZMERROR_NOT_IMPLEMENTED},
+        {array(kTypeBoolean, {none(kTypeBoolean)}), OZMERROR_NOT_IMPLEMENTED},
         {newCIMValue(kTypeString, newCIMString(u"\xD800")), OZMERROR_INVALID_FORMAT},
         {deep, OZMERROR_OBJECT_TOO_BIG},
     };
@@ -193,7 +213,11 @@ TEST(Serialization, WritesFixedBytes) {
     EXPECT_EQ(written(serializeCIMValue, number<uint16_t>(kTypeUint16, 7)), block({word(2), "", "\7\0"s}));
     EXPECT_EQ(written(serializeCIMValue, none(kTypeUint32)), block({word(4), "", word(0)}));
     EXPECT_EQ(written(serializeCIMValue, array(kTypeString, {textValue("a"), textValue("")})),
-              block({word(108), "", word(2), word(8), "", "a\0"s, word(8), "", ""}));
+              block({word(108), "", word(2), word(8), "", "a\0"s, word(8), "", "\0"s}));
+    EXPECT_EQ(written(serializeCIMValue, none(kTypeString)), block({word(8), "", ""}));
+    EXPECT_EQ(written(serializeCIMValue, none(arrayOf(kTypeUint8))),
+              block({word(100), "", word(0xFFFFFFFF)}));
+    EXPECT_EQ(written(serializeCIMValue, array(kTypeUint8, {})), block({word(100), "", word(0)}));
     EXPECT_EQ(written(serializeCIMObjectPath, examplePath()), block(kExamplePathFields));
     EXPECT_EQ(written(serializeCIMMethod, method("M", kTypeUint8, newCIMPropertyList())),
               block({"M\0"s, "", word(0), word(0xFFFFFFFF), word(0), word(0)}));

@@ -13,14 +13,15 @@ protected:
     Query() { server_.loadExample(); }
 
     CimAnswer run(std::string_view query, std::string_view language = "DMTF:CQL") const {
-        return server_.client().call("ExecQuery",
-                                     {{"QueryLanguage", xml::value(language)}, {"Query", xml::value(query)}});
+        return server_.client().call("ExecQuery", {{"QueryLanguage", xml::value(language)},
+                                                   {"Query", xml::value(xml::escaped(query))}});
     }
 
-    /// The names of the devices found.
+    /// The names of the devices found, or the code of the refusal.
     std::string matches(std::string_view query) const {
         const CimAnswer answer = run(query);
         EXPECT_EQ(cimXmlProblems(answer.body), "");
+        if (answer.code() != CIM_ERR_SUCCESS) return "error " + std::to_string(answer.code());
         const XmlElement document = answer.xml();
         std::string names;
         for (const XmlElement* property : document.findAll("PROPERTY")) {
@@ -55,6 +56,76 @@ TEST_F(Query, RefusesWhatItCannotRunAndSurvivesAnySize) {
     std::string longQuery = select + "Watts = 8";
     for (int i = 0; i < 100'000; ++i) longQuery += " OR 1 = 2";
     EXPECT_EQ(matches(longQuery), "disk0 ");
+}
+
+/// Test_Typed has a property of every CIM type (not one named B, which is the binary number 0), which its
+/// provider's instance "full" fills and its instance "nulls" leaves null.
+class TypedQuery : public Query {
+protected:
+    TypedQuery() {
+        std::string members =
+            xml::qualifier("Provider", "string", "TestTypedQueryProvider") +
+            xml::element("PROPERTY", "NAME='Name' TYPE='string'", xml::qualifier("Key", "boolean", "true"));
+        const std::pair<const char*, const char*> properties[] = {
+            {"U8", "uint8"},   {"S8", "sint8"},   {"U16", "uint16"},   {"S16", "sint16"},
+            {"U32", "uint32"}, {"S32", "sint32"}, {"U64", "uint64"},   {"S64", "sint64"},
+            {"R32", "real32"}, {"R64", "real64"}, {"Flag", "boolean"}, {"C", "char16"},
+            {"S", "string"},   {"E", "string"},   {"D", "datetime"},   {"I", "datetime"}};
+        for (const auto& [name, type] : properties)
+            members += xml::element("PROPERTY", xml::join("NAME='", name, "' TYPE='", type, "'"), "");
+        members += xml::element("PROPERTY.ARRAY", "NAME='A' TYPE='uint32'", "");
+        server_.client().define(xml::cimClass("Test_Typed", members)).orThrow();
+    }
+};
+
+TEST_F(TypedQuery, DecidesEveryTypeAndNullAsTheQueryLanguageDoes) {
+    const std::pair<const char*, const char*> cases[] = {
+        // One row for each type.
+        {"U8 = 200 AND S8 = -100 AND U16 = 60000 AND S16 < -29999", "full "},
+        {"U32 = 4000000000 AND S32 = -2000000000 AND U64 = 4294967296 AND S64 < -5000000000", "full "},
+        {"R32 = 0.5 AND R64 > 2.2 AND Flag = TRUE AND Flag", "full "},
+        {"C = 'A' AND C < 'B' AND C <> 'AB'", "full "},
+        {"S = 'OK' AND E = '' AND E <> 'OK' AND E IS NOT NULL", "full "},
+        {"D = '20240229110000.000000+000' AND D < '20240229103000.000001-030'", "full "},
+        {"D >= '20240229120000.000000+060' AND NOT D > '20240229120000.000000+060'", "full "},
+        {"I > '00000000235959.999999:000' AND I = '00000001000000.000000:000'", "full "},
+        {"A = 2 AND EVERY A < 4 AND ANY A = 3", "full "},
+        // The whole value is the truth.
+        {"U64 AND R32 AND R64 AND U8", "full "},
+        {"NOT U64 OR NOT R64", ""},
+        // Null is neither equal nor unequal, and NOT does not turn that into true.
+        {"U8 IS NULL AND E IS NULL AND D IS NULL AND A IS NULL AND C IS NULL AND Flag IS NULL", "nulls "},
+        {"U8 IS NOT NULL AND A IS NOT NULL", "full "},
+        {"NOT U8 = 200", ""},
+        {"NOT (U8 = 5)", "full "},
+        {"U8 = 5 OR NOT (U8 = 5)", "full "},
+        {"S = 'OK' OR NOT (S = 'OK')", "full "},
+        {"U8 = 1 OR TRUE", "full nulls "},
+        {"NOT (D = '20240229110000.000000+000' AND FALSE)", "full nulls "},
+        {"S IS NULL OR S = 'OK'", "full nulls "},
+        {"NOT ANY A = 5", "full "},
+        {"NOT EVERY A = 1", "full "},
+        {"U8 = U8", "full "},
+        {"NOT Flag", ""},
+        {"NOT (Flag = FALSE)", "full "},
+    };
+    for (const auto& [condition, found] : cases)
+        EXPECT_EQ(matches(std::string("SELECT * FROM Test_Typed WHERE ") + condition), found) << condition;
+}
+
+TEST_F(TypedQuery, RefusesComparisonsOfValuesThatDoNotFitAndNamesTheProperty) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"D = I", "Property D"},
+        {"D = 'noon'", "Property D"},
+        {"'00000001000000.000000:000' < D", "Property D"},
+        {"C = 65", "Property C"},
+        {"S < 'x'", "Property S"},
+    };
+    for (const auto& [condition, named] : cases) {
+        const CimAnswer answer = run(std::string("SELECT * FROM Test_Typed WHERE ") + condition);
+        EXPECT_EQ(answer.code(), CIM_ERR_INVALID_QUERY) << condition;
+        EXPECT_THAT(answer.body, testing::HasSubstr(named)) << condition;
+    }
 }
 
 }  // namespace
