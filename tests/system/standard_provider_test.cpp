@@ -1,5 +1,5 @@
-// A provider written to CMPI alone, through a running server: its memory and the names without keys
-// that it answers.
+// A provider written to CMPI alone, through a running server: its memory, its empty strings, and the
+// names without keys that it answers.
 #include <gmock/gmock.h>
 
 #include "support/server/running_server.h"
@@ -16,6 +16,16 @@ protected:
     ~StandardProvider() override {
         EXPECT_FALSE(server_.process().hasEnded());
         EXPECT_EQ(server_.stop(), 0);
+    }
+
+    /// The VALUE of the property Text, or "null" when it has none.
+    std::string textOf(std::string_view id) {
+        const XmlElement answer = client_.call("GetInstance", {{"InstanceName", standardThing(id)}}).xml();
+        for (const XmlElement* property : answer.findAll("PROPERTY")) {
+            if ((*property)["NAME"] != "Text") continue;
+            return property->children.empty() ? "null" : '"' + property->find("VALUE").text + '"';
+        }
+        return "absent";
     }
 
     /// The ERROR's code and description.
@@ -51,6 +61,30 @@ TEST_F(StandardProvider, TakesAndFreesTheBrokersMemory) {
     const XmlElement answer =
         client_.invoke("Churn", standardThing("words"), xml::paramValue("Count", "uint32", "100000")).xml();
     EXPECT_EQ(answer.find("RETURNVALUE").find("VALUE").text, "100000");
+}
+
+TEST_F(StandardProvider, AnEmptyStringStaysApartFromANull) {
+    EXPECT_EQ(textOf("empty"), R"("")");
+    EXPECT_EQ(textOf("null"), "null");
+    EXPECT_EQ(textOf("words"), R"("some words")");
+
+    for (const auto& [given, read] : {std::pair{xml::value(""), R"("")"}, {"", "null"}}) {
+        const std::string text = xml::element("PROPERTY", "NAME='Text' TYPE='string'", given);
+        const std::string modified = xml::element(
+            "VALUE.NAMEDINSTANCE", "", standardThing("words") + xml::instance("Test_Standard", text));
+        ASSERT_EQ(client_.call("ModifyInstance", {{"ModifiedInstance", modified}}).code(), 0);
+        EXPECT_EQ(textOf("words"), read);
+    }
+
+    const auto echo = [&](const std::string& parameters) {
+        const XmlElement answer = client_.invoke("Echo", standardThing("words"), parameters).xml();
+        const XmlElement& returned = answer.find("RETURNVALUE");
+        return answer.find("PARAMVALUE").find("VALUE").text + " " +
+               (returned.children.empty() ? "null" : '"' + returned.find("VALUE").text + '"');
+    };
+    EXPECT_EQ(echo(xml::paramValue("Text", "string", "")), R"(empty "")");
+    EXPECT_EQ(echo(xml::paramValue("Text", "string", "x")), R"(text:x "x")");
+    EXPECT_EQ(echo(""), "null null");
 }
 
 }  // namespace
