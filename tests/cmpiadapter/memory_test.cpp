@@ -24,6 +24,8 @@ protected:
 
 TEST_F(Memory, BlocksBehaveAsTheCLibrarysDo) {
     EXPECT_EQ(CBBrokerVersion(broker), CMPIVersion200);
+    const auto* slots = reinterpret_cast<void* const*>(&memory);
+    for (size_t slot = 1; slot < sizeof memory / sizeof(void*); ++slot) EXPECT_TRUE(slots[slot]) << slot;
     EXPECT_EQ(inCall([&] {
                   const auto* zeroes = static_cast<const char*>(memory.cmpiCalloc(broker, 4, 8));
                   ASSERT_TRUE(zeroes);
@@ -55,6 +57,9 @@ TEST_F(Memory, BlocksBehaveAsTheCLibrarysDo) {
                   memory.freeInstance(broker, instance);
                   EXPECT_EQ(instance->hdl, nullptr);
                   memory.freeString(broker, nullptr);
+                  CMPIArray* array = CMNewArray(broker, 1, CMPI_uint8, nullptr);
+                  memory.freeArray(broker, array);
+                  EXPECT_EQ(array->hdl, nullptr);
               }),
               "0");
 }
