@@ -89,9 +89,10 @@ ReturnCode* referencesOfClass(const Question& q, CIMList* results) {
 ReturnCode* askForReferences(const Question& q, const Provider& provider, CIMObjectPath* association,
                              CIMList** found) {
     if (q.namesOnly) {
-        return forwardTo(kProvider, kReferenceNames.name, [&] {
+        ReturnCode* answer = forwardTo(kProvider, kReferenceNames.name, [&] {
             return provider.call(&CMPIProviderIF::referenceNames, q.path, association, q.role, found);
         });
+        return checkNames(association, answer, *found);
     }
     return forwardTo(kProvider, kReferences.name, [&] {
         return provider.call(&CMPIProviderIF::references, q.path, association, q.role,
@@ -128,10 +129,11 @@ ReturnCode* associatorsOfClass(const Question& q, CIMList* results) {
 ReturnCode* result_role_associators(const Question& q, const Provider& provider, CIMObjectPath* association,
                                     CIMList** found) {
     if (q.namesOnly) {
-        return forwardTo(kProvider, kAssociatorNames.name, [&] {
+        ReturnCode* answer = forwardTo(kProvider, kAssociatorNames.name, [&] {
             return provider.call(&CMPIProviderIF::associatorNames, q.path, association, q.resultClass, q.role,
                                  q.resultRole, found);
         });
+        return checkNames(association, answer, *found);
     }
     return forwardTo(kProvider, kAssociators.name, [&] {
         return provider.call(&CMPIProviderIF::associators, q.path, association, q.resultClass, q.role,
