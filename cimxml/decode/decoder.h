@@ -24,6 +24,7 @@
 #include "decode/message.h"
 #include "ozmlib/collector.h"
 #include "protocol/last_error.h"
+#include "protocol/vocabulary.h"
 
 struct XML_ParserStruct;
 
@@ -84,6 +85,8 @@ struct CIMXMLStackItem {
         object;
     CIMType type = kTypeString;  ///< As which the text of a value within it is read.
     bool hasValue = false;
+    /// For a property of a class, what its attribute EmbeddedObject announced.
+    EmbeddedKind announced = EmbeddedKind::None;
 
     template <typename T>
     T& as() const {
