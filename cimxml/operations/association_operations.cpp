@@ -12,11 +12,11 @@ namespace {
 /// What keeps the path from being followed, or NULL.
 const char16_t* flawOf(const CIMObjectPath* named, const CIMObjectPath& target) {
     if (!named) return u" failed - ObjectName parameter is null.";
-    if (!hasText(target.nameSpace)) return u" failed - Could not get the namespace.";
-    return named->keys ? nullptr : u": copyCIMPropertyList failed.";
+    return hasText(target.nameSpace) ? nullptr : u" failed - Could not get the namespace.";
 }
 
-/// The target, with the class and the keys of the parameter ObjectName.
+/// The target, with the class and the keys of the parameter ObjectName. An instance name without keys
+/// still names instances, so it gets an empty list of keys, which a class name lacks.
 CIMObjectPath* UpdateObjectNameAsInstName(const Request& request) {
     CIMObjectPath* named = request.path(u"ObjectName");
     if (const char16_t* flaw = flawOf(named, *request.message.target)) {
@@ -25,6 +25,7 @@ CIMObjectPath* UpdateObjectNameAsInstName(const Request& request) {
     }
     CIMObjectPath* target = request.targetNamed(named->className);
     std::swap(target->keys, named->keys);
+    if (!target->keys) target->keys = made(newCIMPropertyList());
     return target;
 }
 

@@ -102,6 +102,11 @@ const std::vector<Case> kCases = {
      "References(root/cimv2:Thing(Id=UINT32 7), B, -, 0, 1, -)", "VALUE.OBJECTWITHPATH"},
     {"ReferenceNames", kObject + xml::parameter("Role", xml::value("r")),
      "ReferenceNames(root/cimv2:Thing(Id=UINT32 7), -, r)", "OBJECTPATH"},
+    // An instance name without keys names instances all the same, and a class name the class.
+    {"ReferenceNames", xml::parameter("ObjectName", xml::element("INSTANCENAME", "CLASSNAME='C'", "")),
+     "ReferenceNames(root/cimv2:C(), -, -)", "OBJECTPATH"},
+    {"ReferenceNames", xml::parameter("ObjectName", className("C")), "ReferenceNames(root/cimv2:C, -, -)",
+     "OBJECTPATH"},
 };
 
 TEST_F(Operations, EachReachesItsSlotAndIsAnsweredUnderItsName) {

@@ -122,8 +122,6 @@ TEST_F(Refusals, MissingParameters) {
         {"SetProperty", thing, "1 KELVORhdle_setProperty failed - PropertyName parameter is null!"},
         {"ExecQuery", other, "1 KELVORhdle_execQuery failed - QueryLanguage parameter is null."},
         {"Associators", other, "1 KELVORhdle_associators failed - ObjectName parameter type is null."},
-        {"References", xml::parameter("ObjectName", instanceName("C", "")),
-         "1 KELVORhdle_references failed - Could not get ObjectName parameter."},
     };
     for (const auto& [operation, parameters, error] : cases)
         EXPECT_EQ(call(operation, parameters).error(), error);
