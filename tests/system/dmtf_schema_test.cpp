@@ -101,6 +101,10 @@ TEST(DmtfSchema, LoadsReadsBackAfterARestartAndDeletes) {
     CimClient client = server.client(kNamespace);
 
     EXPECT_EQ(namesIn(client.call("EnumerateQualifiers"), "QUALIFIER.DECLARATION").size(), 70U);
+    // As a compiler that loads the same file twice does, while classes use them.
+    for (const std::string& declaration : dmtfSchema().qualifierTypes) {
+        EXPECT_EQ(client.define(declaration).code(), 0) << declaration.substr(0, 60);
+    }
     size_t embedded = 0;
     size_t sentEmbedded = 0;
     for (const auto& [name, sent] : model.classes) {
