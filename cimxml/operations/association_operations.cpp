@@ -1,5 +1,4 @@
 // The four operations that follow associations, from a class or from an instance.
-#include <type_traits>
 #include <utility>
 
 #include "encode/objects.h"
@@ -37,26 +36,10 @@ CIMObjectPath* objectName(const Request& request) {
         request.require(request.text(u"ObjectName"), u" failed - ObjectName parameter is null."));
 }
 
-/// A result cannot be written without a namespace, so one that has none gets that of the request.
-template <typename Result>
-void answerLocated(Request& request, ReturnCode* status, CIMList* results,
-                   bool (*write)(XmlWriter&, const Result&)) {
-    for (Result* result : elements<Result>(results)) {
-        CIMObjectPath* path = nullptr;
-        if constexpr (std::is_same_v<Result, CIMObjectPath>) {
-            path = result;
-        } else {
-            path = result->objectPath;
-        }
-        if (path && !hasNameSpace(*path)) request.moveToTargetNameSpace(*path);
-    }
-    request.answerEach(status, results, write);
-}
-
 void answerObjects(Request& request, ReturnCode* status, CIMList* objects) {
     if (getListType(objects) == kListClass)
-        return answerLocated(request, status, objects, cim_objectwithpath_toxml<CIMClass>);
-    answerLocated(request, status, objects, cim_objectwithpath_toxml<CIMInstance>);
+        return request.answerLocated(status, objects, cim_objectwithpath_toxml<CIMClass>);
+    request.answerLocated(status, objects, cim_objectwithpath_toxml<CIMInstance>);
 }
 
 bool writePathOfClass(XmlWriter& xml, const CIMClass& cimClass) {
@@ -64,8 +47,8 @@ bool writePathOfClass(XmlWriter& xml, const CIMClass& cimClass) {
 }
 
 void answerNames(Request& request, ReturnCode* status, CIMList* names) {
-    if (getListType(names) == kListClass) return answerLocated(request, status, names, writePathOfClass);
-    answerLocated(request, status, names, cim_objectpath_toxml);
+    if (getListType(names) == kListClass) return request.answerLocated(status, names, writePathOfClass);
+    request.answerLocated(status, names, cim_objectpath_toxml);
 }
 
 }  // namespace

@@ -126,8 +126,8 @@ void KELVORhdle_execQuery(Request& request) {
     ReturnCode* status =
         request.kelvor.ozm_ExecQuery(request.message.target.get(), query, language, out(objects));
     if (getListType(objects.get()) == kListClass)
-        return request.answerEach(status, objects.get(), cim_valueobject_toxml<CIMClass>);
-    request.answerEach(status, objects.get(), cim_valueobject_toxml<CIMInstance>);
+        return request.answerLocated(status, objects.get(), cim_objectwithpath_toxml<CIMClass>);
+    request.answerLocated(status, objects.get(), cim_objectwithpath_toxml<CIMInstance>);
 }
 
 void KELVORhdle_invokeMethod(Request& request) {

@@ -85,7 +85,7 @@ const std::vector<Case> kCases = {
     {"SetProperty", kInstance + kProperty, "SetProperty(root/cimv2:Thing(Id=UINT32 7), P, STRING null)", ""},
     {"ExecQuery",
      xml::parameter("QueryLanguage", xml::value("CQL")) + xml::parameter("Query", xml::value("SELECT")),
-     "ExecQuery(root/cimv2:Container, SELECT, CQL)", "VALUE.OBJECT"},
+     "ExecQuery(root/cimv2:Container, SELECT, CQL)", "VALUE.OBJECTWITHPATH><INSTANCEPATH"},
 
     {"Associators", kObject, "Associators(root/cimv2:Thing(Id=UINT32 7), -, -, -, -, 0, 0, -)",
      "VALUE.OBJECTWITHPATH><INSTANCEPATH"},

@@ -28,7 +28,9 @@ TEST(RepositoryRequests, NamespacesAreCreatedListedAndDeleted) {
     // A client's only way, which needs neither the class nor the namespace of its path.
     ASSERT_OK(
         server->ozm_CreateInstance(classPath("cim_namespace", "absent"), namespaceNamed("//a/b"), &created));
-    EXPECT_TRUE(isObjectPathEqual(created, classPath("CIM_Namespace", "a/b"), 1));
+    CIMObjectPath* named = classPath("CIM_Namespace", "a/b");
+    objectPathAddKey(named, newPropertyKey(string("Name"), nullptr, textValue("a/b")));
+    EXPECT_TRUE(isObjectPathEqual(created, named, 1));
     EXPECT_EQ(outcome(server->ozm_CreateNamespace(namespaceNamed("A/B"), &created)), "11");
     const std::string longName(1000, 'n');
     server.createNamespace(widen(longName).c_str());
