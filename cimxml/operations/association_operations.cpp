@@ -20,7 +20,7 @@ CIMObjectPath* UpdateObjectNameAsInstName(const Request& request) {
     CIMObjectPath* named = request.path(u"ObjectName");
     if (const char16_t* flaw = flawOf(named, *request.message.target)) {
         CIM_LOG(kLogError, u"UpdateObjectNameAsInstName%ls", flaw);
-        request.refuse(u" failed - Could not get ObjectName parameter.");
+        request.refuse(u" failed - Could not get ObjectName parameter.", CIM_ERR_INVALID_PARAMETER);
     }
     CIMObjectPath* target = request.targetNamed(named->className);
     std::swap(target->keys, named->keys);

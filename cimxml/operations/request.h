@@ -31,8 +31,9 @@ public:
     std::u16string labelled(std::u16string_view complaint) const;
     [[noreturn]] void refuse(std::u16string_view complaint, uint32_t code = CIM_ERR_FAILED) const;
 
+    /// For a required parameter, whose complaint names it: one that is missing is the sender's fault.
     template <typename T>
-    T* require(T* parameter, std::u16string_view complaint, uint32_t code = CIM_ERR_FAILED) const {
+    T* require(T* parameter, std::u16string_view complaint, uint32_t code = CIM_ERR_INVALID_PARAMETER) const {
         if (!parameter) refuse(complaint, code);
         return parameter;
     }

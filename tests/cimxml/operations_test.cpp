@@ -253,7 +253,7 @@ TEST_F(Operations, AnExportIsAcknowledgedAndReachesNoSlot) {
         ask(exportRequest("ExportIndication", xml::named("EXPPARAMVALUE", "NewIndication")));
     EXPECT_EQ(refused.header, answer.header);
     EXPECT_EQ(refused.attribute("EXPMETHODRESPONSE", "NAME"), "ExportIndication");
-    EXPECT_EQ(refused.error(), "1 KELVORhdle_exportIndication failed - NewIndication parameter is null!");
+    EXPECT_EQ(refused.error(), "4 KELVORhdle_exportIndication failed - NewIndication parameter is null!");
     EXPECT_EQ(takeCalls(), "");
 }
 

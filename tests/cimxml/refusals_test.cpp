@@ -106,22 +106,23 @@ TEST_F(Refusals, AnUnknownOperationIsToldSoUnderItsOwnNameAndId) {
 TEST_F(Refusals, MissingParameters) {
     const std::string other = xml::parameter("Other", "");
     const std::string thing = xml::parameter("InstanceName", kThingName);
+    // Each names the parameter that it lacks, and the sender is at fault.
     const std::string cases[][3] = {
-        {"GetQualifier", other, "1 KELVORhdle_getQualifier failed - QualifierName parameter is null."},
-        {"DeleteQualifier", "", "1 KELVORhdle_deleteQualifier: failed - Null parameter list."},
-        {"SetQualifier", other, "1 KELVORhdle_setQualifier - failed; Null parameter."},
+        {"GetQualifier", other, "4 KELVORhdle_getQualifier failed - QualifierName parameter is null."},
+        {"DeleteQualifier", "", "4 KELVORhdle_deleteQualifier failed - QualifierName parameter is null."},
+        {"SetQualifier", other, "4 KELVORhdle_setQualifier - failed; QualifierDeclaration parameter is null."},
         {"GetClass", xml::parameter("ClassName", ""),
-         "1 KELVORhdle_getClass - failed; ClassName parameter is null."},
-        {"CreateClass", other, "1 KELVORhdle_createClass failed - NewClass parameter is null."},
-        {"CreateInstance", other, "1 KELVORhdle_createInstance - copyCIMInstance failed."},
-        {"ModifyInstance", other, "1 KELVORhdle_modifyInstance failed - modifiedInstance parameter is null"},
+         "4 KELVORhdle_getClass - failed; ClassName parameter is null."},
+        {"CreateClass", other, "4 KELVORhdle_createClass failed - NewClass parameter is null."},
+        {"CreateInstance", other, "4 KELVORhdle_createInstance failed - NewInstance parameter is null."},
+        {"ModifyInstance", other, "4 KELVORhdle_modifyInstance failed - modifiedInstance parameter is null"},
         {"GetInstance", "", "4 KELVORhdle_getInstance failed - InstanceName parameter is null."},
-        {"DeleteInstance", other, "1 KELVORhdle_deleteInstance failed - InstanceName parameter is NULL!"},
+        {"DeleteInstance", other, "4 KELVORhdle_deleteInstance failed - InstanceName parameter is NULL!"},
         {"EnumerateInstances", other,
-         "1 KELVORhdle_enumerateInstances failed - ClassName parameter is null."},
-        {"SetProperty", thing, "1 KELVORhdle_setProperty failed - PropertyName parameter is null!"},
-        {"ExecQuery", other, "1 KELVORhdle_execQuery failed - QueryLanguage parameter is null."},
-        {"Associators", other, "1 KELVORhdle_associators failed - ObjectName parameter type is null."},
+         "4 KELVORhdle_enumerateInstances failed - ClassName parameter is null."},
+        {"SetProperty", thing, "4 KELVORhdle_setProperty failed - PropertyName parameter is null!"},
+        {"ExecQuery", other, "4 KELVORhdle_execQuery failed - QueryLanguage parameter is null."},
+        {"Associators", other, "4 KELVORhdle_associators failed - ObjectName parameter type is null."},
     };
     for (const auto& [operation, parameters, error] : cases)
         EXPECT_EQ(call(operation, parameters).error(), error);
