@@ -110,7 +110,8 @@ TEST_F(Refusals, MissingParameters) {
     const std::string cases[][3] = {
         {"GetQualifier", other, "4 KELVORhdle_getQualifier failed - QualifierName parameter is null."},
         {"DeleteQualifier", "", "4 KELVORhdle_deleteQualifier failed - QualifierName parameter is null."},
-        {"SetQualifier", other, "4 KELVORhdle_setQualifier - failed; QualifierDeclaration parameter is null."},
+        {"SetQualifier", other,
+         "4 KELVORhdle_setQualifier - failed; QualifierDeclaration parameter is null."},
         {"GetClass", xml::parameter("ClassName", ""),
          "4 KELVORhdle_getClass - failed; ClassName parameter is null."},
         {"CreateClass", other, "4 KELVORhdle_createClass failed - NewClass parameter is null."},
