@@ -34,6 +34,13 @@ namespace kelvor::cimxml {
 [[noreturn]] void decodingError(const char16_t* format = nullptr, const char* file = __builtin_FILE(),
                                 int line = __builtin_LINE());
 
+/// Thrown by a conversion whose text does not fit the type that it is read as. The decoder turns it into
+/// a refusal that names what the value was for.
+struct UnfitValue {};
+[[noreturn]] inline void valueDoesNotFit() {
+    throw UnfitValue();
+}
+
 /// The attributes of a start tag. Their names are case-sensitive.
 class Attributes {
 public:
@@ -161,6 +168,8 @@ private:
     void cimxml_characterData(std::string_view chunk);
     void cimxml_endElement();
     CIMXMLStackItem stack_pop();
+    /// Refuses with CIM_ERR_INVALID_PARAMETER, naming the value and what it was for.
+    [[noreturn]] void refuseUnfitValue(std::string_view text);
     const ElementRule* findRule(std::string_view name) const;
 
     std::span<const ElementRule> rules_;
