@@ -71,7 +71,8 @@ ReturnCode* ozm_SetClass(CIMObjectPath*, CIMClass* modified) {
 ReturnCode* ozm_DeleteClass(CIMObjectPath* path) {
     return serveLogged(kDeleteClass, path, [&] {
         CIM_LOG(kLogDebug, u"Forwarding DeleteClass request to repository");
-        return fromStatus(askRepository(&OZMREPFT::ozmrepDeleteClass, path), kDeleteClass.name);
+        return fromStatus(askRepository(&OZMREPFT::ozmrepDeleteClass, path), kDeleteClass.name,
+                          classNameOf(path));
     });
 }
 

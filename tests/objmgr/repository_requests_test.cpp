@@ -37,7 +37,8 @@ TEST(RepositoryRequests, NamespacesAreCreatedListedAndDeleted) {
     server.createNamespace(u"root/cimv2/interop");
 
     ASSERT_OK(server->ozm_DeleteNamespace(classPath(nullptr, "a/b")));
-    EXPECT_EQ(outcome(server->ozm_DeleteNamespace(classPath(nullptr, "a/b"))), "6 CIM_ERR_NOT_FOUND");
+    EXPECT_EQ(outcome(server->ozm_DeleteNamespace(classPath(nullptr, "a/b"))),
+              "6 DeleteNamespace: 'a/b' was not found");
     ASSERT_OK(server->ozm_EnumNamespace(classPath(nullptr), 0, &listed));
     Names names;
     for (const auto* path : elements<CIMObjectPath>(listed)) names.push_back(shown(path->nameSpace));
@@ -64,7 +65,7 @@ TEST(RepositoryRequests, QualifierTypesAreSetReadAndDeleted) {
     CIMQualifierType* found = nullptr;
     ASSERT_OK(server->ozm_DeleteQualifierType(classPath("A")));
     EXPECT_EQ(outcome(server->ozm_GetQualifierType(string(kNamespace), string("A"), &found)),
-              "6 CIM_ERR_NOT_FOUND");
+              "6 GetQualifierTypes: 'A' was not found");
     ASSERT_OK(server->ozm_GetQualifierType(string(kNamespace), string("b"), &found));
     EXPECT_EQ(found->scope, kScopeMethod);
 }
@@ -100,8 +101,9 @@ TEST(RepositoryRequests, FailuresHaveTheirCodeAndTextAndHandOutNothing) {
     CIMObjectPath* const elsewhere = classPath("Top", "absent");
 
     const std::pair<ReturnCode*, const char*> cases[] = {
-        {server->ozm_GetClass(classPath("Absent"), 0, 0, 0, nullptr, &found), "6 CIM_ERR_NOT_FOUND"},
-        {server->ozm_DeleteClass(elsewhere), "3 CIM_ERR_INVALID_NAMESPACE"},
+        {server->ozm_GetClass(classPath("Absent"), 0, 0, 0, nullptr, &found),
+         "6 GetClass: 'Absent' was not found"},
+        {server->ozm_DeleteClass(elsewhere), "3 DeleteClass of 'Top': the namespace does not exist"},
         {server->ozm_DeleteNamespace(classPath(nullptr)), "20 CIM_ERR_NAMESPACE_NOT_EMPTY"},
         {server->ozm_SetClass(classPath("Top"), classOf("Top")),
          "1 ozm_SetClass: Class sanity check failed for Top."},
