@@ -37,7 +37,9 @@ ReturnCode* createNamespace(const CIMInstance* description, CIMObjectPath** crea
         return askRepository(&OZMREPFT::ozmrepCreateNamespace, path.get());
     });
     if (status == CIM_ERR_SUCCESS) *created = answer.release();
-    return newReturnCode(status);
+    if (status == CIM_ERR_INVALID_PARAMETER)
+        return newReturnCodeFmt(status, u"'%ls' is no valid namespace name", givenName->buffer);
+    return status == CIM_ERR_SUCCESS ? success() : fromStatus(status, kCreateNamespace.name, path->nameSpace);
 }
 
 uint32_t listNamespaces(CIMObjectPath* path, CIMList* paths) {

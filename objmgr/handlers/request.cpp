@@ -14,6 +14,11 @@ struct Reason {
 constexpr Reason kReasons[] = {
     {CIM_ERR_NOT_FOUND, u"%ls: '%ls' was not found"},
     {CIM_ERR_INVALID_NAMESPACE, u"%ls of '%ls': the namespace does not exist"},
+    {CIM_ERR_ALREADY_EXISTS, u"%ls: '%ls' exists already"},
+    {CIM_ERR_INVALID_SUPERCLASS, u"%ls of '%ls': its superclass does not exist"},
+    {CIM_ERR_CLASS_HAS_CHILDREN, u"%ls: '%ls' has subclasses"},
+    {CIM_ERR_CLASS_HAS_INSTANCES, u"%ls: '%ls' has instances"},
+    {CIM_ERR_NAMESPACE_NOT_EMPTY, u"%ls: '%ls' still holds classes"},
 };
 
 }  // namespace

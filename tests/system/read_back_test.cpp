@@ -96,6 +96,16 @@ TEST(ReadBack, WhatAStrictClientWritesItReadsBack) {
          {},
          CIM_ERR_INVALID_PARAMETER,
          "KELVORhdle_getClass - failed; ClassName parameter is null."},
+        {"CreateClass",
+         {{"NewClass", kHolder}},
+         {},
+         CIM_ERR_ALREADY_EXISTS,
+         "CreateClass: 'Example_Holder' exists already"},
+        {"DeleteClass",
+         {{"ClassName", xml::className("Example_Device")}},
+         {},
+         CIM_ERR_CLASS_HAS_CHILDREN,
+         "DeleteClass: 'Example_Device' has subclasses"},
     };
     for (const Exchange& exchange : exchanges) {
         SCOPED_TRACE(exchange.operation + " " + (exchange.holds.empty() ? "" : exchange.holds.front()));
