@@ -26,7 +26,7 @@ struct Numeral {
     Number magnitude(Notation notation) const {
         Number number = 0;
         const auto read = std::from_chars(digits.begin(), digits.end(), number, notation);
-        if (read.ec != std::errc() || read.ptr != digits.end() || digits.starts_with('-')) decodingError();
+        if (read.ec != std::errc() || read.ptr != digits.end() || digits.starts_with('-')) valueDoesNotFit();
         return number;
     }
 };
@@ -43,7 +43,7 @@ CIMValue* numberFromText(CIMType type, std::string_view text) {
         const auto magnitude = numeral.magnitude<uint64_t>(numeral.hexadecimal ? 16 : 10);
         constexpr uint64_t kHighest = std::numeric_limits<Number>::max();
         constexpr uint64_t kLowest = std::is_signed_v<Number> ? kHighest + 1 : 0;
-        if (magnitude > (numeral.negative ? kLowest : kHighest)) decodingError();
+        if (magnitude > (numeral.negative ? kLowest : kHighest)) valueDoesNotFit();
         number = static_cast<Number>(numeral.negative ? 0 - magnitude : magnitude);
     }
     return newCIMValue(type, &number);
@@ -61,7 +61,7 @@ CIMValue* datetimeFromText(std::string_view text) {
 
 CIMValue* characterFromText(std::string_view text) {
     const char32_t character = takeCharacter(text);
-    if (character > std::numeric_limits<char16_t>::max()) decodingError();
+    if (character > std::numeric_limits<char16_t>::max()) valueDoesNotFit();
     const auto unit = static_cast<char16_t>(character);
     return newCIMValue(kTypeChar16, &unit);
 }

@@ -114,7 +114,7 @@ TEST(ClassChecks, ARefusedClassGetsItsReasonAndIsNotStored) {
         {classOf("New", nullptr, {}, {reference("R", nullptr)}), "4 R property is NULL"},
         {pointingTo(classPath(nullptr)), "1 Reference class is NULL"},
         {pointingTo(classPath("New", "elsewhere")), "1 Referenced class 'New' does not exist"},
-        {classOf("ELEMENT"), "11"},
+        {classOf("ELEMENT"), "11 CreateClass: 'ELEMENT' exists already"},
         {classOf("1bad name/../x"), "4 The class name '1bad name/../x' is not a CIM identifier."},
         {classOf(""), "4 The class name '' is not a CIM identifier."},
         {classOf("New", nullptr, {}, {declared("P"), declared("Q"), declared("p")}),

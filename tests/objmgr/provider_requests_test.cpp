@@ -230,7 +230,8 @@ TEST_F(ProviderRequests, AFailureEndsTheRequestAndHandsOutNothing) {
     EXPECT_EQ(outcome(server->ozm_ReferenceNames(instancePath("Top"), nullptr, nullptr, &found)), "7 no");
     EXPECT_EQ(outcome(query("SELECT * FROM Top", &found)), "7 no");
 
-    EXPECT_EQ(outcome(server->ozm_EnumInstanceNames(classPath("Absent"), &found)), "5");
+    EXPECT_EQ(outcome(server->ozm_EnumInstanceNames(classPath("Absent"), &found)),
+              "5 There is no class 'Absent'");
     EXPECT_EQ(query("SELECT FROM", &found)->code, CIM_ERR_INVALID_QUERY);
     EXPECT_EQ(outcome(query("SELECT * FROM Top, Peer", &found)),
               "7 Queries which target more than one FROM class not supported");
