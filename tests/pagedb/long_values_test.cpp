@@ -189,6 +189,10 @@ TEST_F(LongValues, DamagedBlocksFailTheReadOfAValueAndTheSearchForAKey) {
             ASSERT_OK(close());
             test::writeFile("db", sound);
             patch("db", block + field, word);
+            if (pageErrors() > 0) {  // The start sees it.
+                EXPECT_EQ(open(), OZMERROR_OBJECT_INVALID);
+                continue;
+            }
             table = reopen();
 
             OwnedEntry found;
