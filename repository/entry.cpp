@@ -5,14 +5,28 @@
 namespace kelvor::repo {
 namespace {
 
+constexpr char16_t kNoBackup[] =
+    u"the database's backup could not be written, and no change is taken until it can be";
+
+/// Only where no operation is half done: at the first hold on the lock and the last release.
+void backUp(Store& store) {
+    const bool wasRefusing = store.journal.refusesChanges();
+    if (ozmdbBackupDatabaseWhileRunning(store.database) == OZMERROR_SUCCESS) {
+        store.journal.reopen();
+        if (wasRefusing) ozmError(u"ozmrepository: the backup is written, and changes are taken again");
+        return;
+    }
+    // A change now would rest on no backup, and a crash would take it.
+    store.journal.refuseChanges(kNoBackup);
+    if (!wasRefusing) ozmError(u"ozmrepository: %s", kNoBackup);
+}
+
 void ozmrepintCheckBackup(Store& store) {
     if (--store.backupCountdown == 0) {
         store.backupCountdown = kReleasesBetweenBackups;
         store.backupDue = true;
     }
-    if (store.lockDepth == 1 && std::exchange(store.backupDue, false)) {
-        ozmdbBackupDatabaseWhileRunning(store.database);
-    }
+    if (store.lockDepth == 1 && std::exchange(store.backupDue, false)) backUp(store);
 }
 
 }  // namespace
@@ -23,7 +37,8 @@ Status findNamespace(OZMREPHANDLE* handle, const CIMObjectPath* path, OZMDBID& i
 
 OZMERROR ozmrepintLockMutex(Store* store) {
     if (pthread_mutex_lock(&store->mutex) != 0) return kLockFailed;
-    ++store->lockDepth;
+    // Someone wants to change something: perhaps there is room for the backup now.
+    if (++store->lockDepth == 1 && store->journal.hasRefused()) backUp(*store);
     return OZMERROR_SUCCESS;
 }
 

@@ -42,7 +42,7 @@ ReturnCode* ozm_CreateClass(CIMObjectPath* path, CIMClass* newClass) {
         logReceived(kCreateClass.name, subjectOf(newClass));
         const std::shared_lock checked(declarationChanges());
         CIM_TRY(checkNewClass(newClass));
-        ReturnCode* result = newReturnCode(forwardTo(kRepository, kCreateClass.name, [&] {
+        ReturnCode* result = fromChange(forwardTo(kRepository, kCreateClass.name, [&] {
             return askRepository(&OZMREPFT::ozmrepCreateClass, path, newClass);
         }));
         logResponse(kCreateClass.name, subjectOf(newClass), result);

@@ -29,7 +29,7 @@ ReturnCode* createNamespace(const CIMInstance* description, CIMObjectPath** crea
         return askRepository(&OZMREPFT::ozmrepCreateNamespace, path.get());
     });
     if (status == CIM_ERR_SUCCESS) *created = answer.release();
-    return newReturnCode(status);
+    return fromChange(status);
 }
 
 uint32_t listNamespaces(CIMObjectPath* path, CIMList* paths) {

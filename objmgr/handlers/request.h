@@ -54,8 +54,12 @@ ReturnCode* serveLogged(const Operation& operation, const CIMObjectPath* path, B
     });
 }
 
-/// The repository's bare status, with its name for a message.
+/// The repository's bare status, with its name for a message, or with the limit that the call met.
 ReturnCode* fromStatus(uint32_t status, const char16_t* operation);
+
+/// The same without a message unless a limit was met: the database's size, a full disk, a backup that
+/// cannot be written.
+ReturnCode* fromChange(uint32_t status);
 
 /// A whole handler whose work is one call of the repository.
 template <typename Call>

@@ -17,6 +17,26 @@ public:
 
     bool empty() const { return steps_.empty() && reversible_; }
 
+    /// From then on every change is refused for that static reason, until reopen().
+    void refuseChanges(const char16_t* reason) {
+        refusal_ = reason;
+        hasRefused_ = false;
+    }
+    void reopen() {
+        refusal_ = nullptr;
+        hasRefused_ = false;
+    }
+    /// Precedes every change.
+    OZMERROR admit() {
+        if (!refusal_) return OZMERROR_SUCCESS;
+        hasRefused_ = true;
+        ozmNoteRefusal(refusal_);
+        return OZMERROR_IO_ERROR;
+    }
+    bool refusesChanges() const { return refusal_ != nullptr; }
+    /// Whether a change was refused since refuseChanges.
+    bool hasRefused() const { return hasRefused_; }
+
     /// Notes a change that has been made. finish, if given, runs once the change is there to stay.
     template <typename UndoAction>
     void record(UndoAction undo, Finish finish = {}) {
@@ -57,6 +77,8 @@ private:
 
     std::vector<Step> steps_;
     bool reversible_ = true;
+    const char16_t* refusal_ = nullptr;
+    bool hasRefused_ = false;
 };
 
 }  // namespace kelvor::repo
