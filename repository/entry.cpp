@@ -8,17 +8,19 @@ namespace {
 constexpr char16_t kNoBackup[] =
     u"the database's backup could not be written, and no change is taken until it can be";
 
-/// Only where no operation is half done: at the first hold on the lock and the last release.
-void backUp(Store& store) {
+/// Only where no operation is half done: at the last release of the lock, or before the first change
+/// of a call. A change made without a current backup would be lost in a crash.
+bool backUp(Store& store) {
     const bool wasRefusing = store.journal.refusesChanges();
     if (ozmdbBackupDatabaseWhileRunning(store.database) == OZMERROR_SUCCESS) {
         store.journal.reopen();
         if (wasRefusing) ozmError(u"ozmrepository: the backup is written, and changes are taken again");
-        return;
+        return true;
     }
-    // A change now would rest on no backup, and a crash would take it.
-    store.journal.refuseChanges(kNoBackup);
+    store.journal.refuseChanges(
+        kNoBackup, [](void* context) { return backUp(*static_cast<Store*>(context)); }, &store);
     if (!wasRefusing) ozmError(u"ozmrepository: %s", kNoBackup);
+    return false;
 }
 
 void ozmrepintCheckBackup(Store& store) {
@@ -37,8 +39,7 @@ Status findNamespace(OZMREPHANDLE* handle, const CIMObjectPath* path, OZMDBID& i
 
 OZMERROR ozmrepintLockMutex(Store* store) {
     if (pthread_mutex_lock(&store->mutex) != 0) return kLockFailed;
-    // Someone wants to change something: perhaps there is room for the backup now.
-    if (++store->lockDepth == 1 && store->journal.hasRefused()) backUp(*store);
+    if (++store->lockDepth == 1) store->journal.beginCall();
     return OZMERROR_SUCCESS;
 }
 

@@ -17,25 +17,29 @@ public:
 
     bool empty() const { return steps_.empty() && reversible_; }
 
-    /// From then on every change is refused for that static reason, until reopen().
-    void refuseChanges(const char16_t* reason) {
+    /// From then on every change is refused for that static reason, unless retry, which the first
+    /// change of a call runs while nothing is half done, answers true.
+    using Retry = bool (*)(void* context);
+    void refuseChanges(const char16_t* reason, Retry retry, void* context) {
         refusal_ = reason;
-        hasRefused_ = false;
+        retry_ = retry;
+        context_ = context;
     }
-    void reopen() {
-        refusal_ = nullptr;
-        hasRefused_ = false;
-    }
+    void reopen() { refusal_ = nullptr; }
+    bool refusesChanges() const { return refusal_ != nullptr; }
+
+    /// At the first hold on the lock.
+    void beginCall() { hasChanged_ = false; }
     /// Precedes every change.
     OZMERROR admit() {
-        if (!refusal_) return OZMERROR_SUCCESS;
-        hasRefused_ = true;
-        ozmNoteRefusal(refusal_);
-        return OZMERROR_IO_ERROR;
+        if (refusal_ && !hasChanged_ && retry_(context_)) reopen();
+        if (refusal_) {
+            ozmNoteRefusal(refusal_);
+            return OZMERROR_IO_ERROR;
+        }
+        hasChanged_ = true;
+        return OZMERROR_SUCCESS;
     }
-    bool refusesChanges() const { return refusal_ != nullptr; }
-    /// Whether a change was refused since refuseChanges.
-    bool hasRefused() const { return hasRefused_; }
 
     /// Notes a change that has been made. finish, if given, runs once the change is there to stay.
     template <typename UndoAction>
@@ -78,7 +82,9 @@ private:
     std::vector<Step> steps_;
     bool reversible_ = true;
     const char16_t* refusal_ = nullptr;
-    bool hasRefused_ = false;
+    Retry retry_ = nullptr;
+    void* context_ = nullptr;
+    bool hasChanged_ = false;  ///< Since the call began.
 };
 
 }  // namespace kelvor::repo
