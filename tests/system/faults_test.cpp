@@ -270,6 +270,12 @@ protected:
     CimClient client() const { return server_.client(); }
     const std::filesystem::path& folder() const { return server_.folder().path(); }
     size_t databaseSize() const { return std::filesystem::file_size(folder() / "repository"); }
+    /// What the file takes on the disk, which is more than its size while the server holds pages back.
+    size_t databaseBlocks() const {
+        struct stat status {};
+        stat((folder() / "repository").c_str(), &status);
+        return static_cast<size_t>(status.st_blocks) * 512;
+    }
 
     /// A class of some 4 KiB, most of it in the blocks of a long value.
     CimAnswer define(const std::string& name) {
@@ -365,16 +371,19 @@ TEST_F(FullDisk, AFailedPeriodicCopyRefusesChangesWithTheReasonUntilThereIsRoomA
     EXPECT_EQ(server_.stop(), 0);
 }
 
-TEST_F(FullDisk, AKillLosesNoMoreThanTheChangesSinceTheLastBackupAndTheStartAfterItNeedsRoom) {
+TEST_F(FullDisk, AKillAfterAFailedCopyLosesNoChangeThatCameAfterItAndTheStartAfterItNeedsRoom) {
+    // A file that the disk can grow, but not copy.
+    for (int i = 0; databaseBlocks() < (1 << 20); ++i)
+        ASSERT_EQ(define("Large" + std::to_string(i)).code(), 0);
     const std::filesystem::path backup = folder() / "repository.backup";
     const auto lastBackup = last_write_time(backup);
     ASSERT_EQ(define("Backed_Up").code(), 0);
     ASSERT_NO_FATAL_FAILURE(readUntil([&] { return last_write_time(backup) != lastBackup; }));
+    disk_->leave(databaseBlocks() / 2);
 
-    disk_->leave(0);
-    for (int i = 0; i < 200 && define("Filling" + std::to_string(i)).code() == 0; ++i) {
-    }
-    EXPECT_EQ(define("Refused").code(), CIM_ERR_FAILED);
+    ASSERT_EQ(define("Before_The_Copy").code(), 0);  // Only a crash before the next copy can cost it.
+    ASSERT_NO_FATAL_FAILURE(readUntilSaid("no change is taken until it can be"));
+    EXPECT_EQ(define("After_The_Copy").code(), CIM_ERR_FAILED);
     EXPECT_EQ(server_.stop(SIGKILL), killedBy(SIGKILL));
 
     // The backup takes the place of the file by way of a copy.
@@ -384,8 +393,8 @@ TEST_F(FullDisk, AKillLosesNoMoreThanTheChangesSinceTheLastBackupAndTheStartAfte
 
     disk_->makeRoom();
     server_.start();
-    for (const char* name : {"Example_Device", "Backed_Up"}) EXPECT_TRUE(isStored(name)) << name;
-    EXPECT_FALSE(isStored("Refused"));
+    for (const char* name : {"Example_Device", "Large0", "Backed_Up"}) EXPECT_TRUE(isStored(name)) << name;
+    EXPECT_FALSE(isStored("After_The_Copy"));
     EXPECT_EQ(client().call("GetQualifier", {{"QualifierName", xml::value("Key")}}).code(), 0);
 }
 
