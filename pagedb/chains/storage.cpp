@@ -83,6 +83,7 @@ OZMERROR start(const char16_t* fileName, uint32_t cacheBytes, uint32_t* created)
     OZM_TRY(dbchainValidateFile(name, how));
 
     OZM_TRY(ozmPageManagerInitialize(fileName, cacheBytes, &storage.pages, created));
+    // Only a file without pages lacks a catalogue: any other was restored or refused.
     if (storage.pages->startPage() == OZMDB_NO_PAGE) OZM_TRY(ozmdbCreateRoot());
     OZM_TRY(ozmdbOpenRoot());
 

@@ -32,7 +32,7 @@ public:
     void beginCall() { hasChanged_ = false; }
     /// Precedes every change.
     OZMERROR admit() {
-        if (refusal_ && !hasChanged_ && retry_(context_)) reopen();
+        if (refusal_ && !hasChanged_ && retry_ && retry_(context_)) reopen();
         if (refusal_) {
             ozmNoteRefusal(refusal_);
             return OZMERROR_IO_ERROR;
