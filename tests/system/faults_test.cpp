@@ -212,6 +212,33 @@ TEST_F(Faults, ASecondServerIsRefusedAndHarmsNothing) {
     load.restartAndExpect(load.total);
 }
 
+TEST(DamagedFile, AServerWhoseStartPageIsLostStartsFromItsBackupOrNotAtAll) {
+    RunningServer server;
+    server.loadExample();
+    ASSERT_EQ(server.stop(), 0);
+    const std::filesystem::path file = server.folder() / "repository";
+    const auto loseStartPage = [&] {
+        std::string bytes = readFile(file);
+        bytes.replace(80, 4, "\xFF\xFF\xFF\xFF");
+        writeFile(file, bytes);
+        return bytes;
+    };
+
+    loseStartPage();
+    server.start();
+    EXPECT_EQ(server.client().call("GetClass", {{"ClassName", xml::className("Example_Device")}}).code(), 0);
+    ASSERT_EQ(server.stop(), 0);
+
+    std::filesystem::remove(server.folder() / "repository.backup");
+    const std::string damaged = loseStartPage();
+    Process started({kKelvord, "kelvor.ini"}, server.folder().path());
+    if (started.waitForLine("listening on")) ADD_FAILURE() << "it started with " << started.endWith(SIGKILL);
+    EXPECT_EQ(started.wait(), 1);
+    EXPECT_THAT(started.output(), HasSubstr("'repository' is damaged and has no backup"));
+    EXPECT_TRUE(readFile(file) == damaged);
+    EXPECT_FALSE(exists(server.folder() / "repository.backup"));
+}
+
 /// A file system of its own under the server's folder, for as long as it lives, of which a filler takes
 /// as much as a test wants.
 class SmallDisk {
