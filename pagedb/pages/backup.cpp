@@ -66,10 +66,10 @@ public:
         if (matches_) return OZMERROR_SUCCESS;
 
         OZM_TRY(ozmFileFlush(temporaryFile_.get()));
-        OZM_TRY(ozmFileClose(temporaryFile_.release()));
-        const OZMERROR replaced = ozmFileReplaceA(temporary_.c_str(), target_.c_str());
-        if (replaced != OZMERROR_SUCCESS) ozmFileDeleteA(temporary_.c_str());
-        return replaced;
+        OZMERROR result = ozmFileClose(temporaryFile_.release());
+        if (result == OZMERROR_SUCCESS) result = ozmFileReplaceA(temporary_.c_str(), target_.c_str());
+        if (result != OZMERROR_SUCCESS) ozmFileDeleteA(temporary_.c_str());
+        return result;
     }
 
 private:
