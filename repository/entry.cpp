@@ -5,14 +5,30 @@
 namespace kelvor::repo {
 namespace {
 
+constexpr char16_t kNoBackup[] =
+    u"the database's backup could not be written, and no change is taken until it can be";
+
+/// Only where no operation is half done: at the last release of the lock, or before the first change
+/// of a call. A change made without a current backup would be lost in a crash.
+bool backUp(Store& store) {
+    const bool wasRefusing = store.journal.refusesChanges();
+    if (ozmdbBackupDatabaseWhileRunning(store.database) == OZMERROR_SUCCESS) {
+        store.journal.reopen();
+        if (wasRefusing) ozmError(u"ozmrepository: the backup is written, and changes are taken again");
+        return true;
+    }
+    store.journal.refuseChanges(
+        kNoBackup, [](void* context) { return backUp(*static_cast<Store*>(context)); }, &store);
+    if (!wasRefusing) ozmError(u"ozmrepository: %s", kNoBackup);
+    return false;
+}
+
 void ozmrepintCheckBackup(Store& store) {
     if (--store.backupCountdown == 0) {
         store.backupCountdown = kReleasesBetweenBackups;
         store.backupDue = true;
     }
-    if (store.lockDepth == 1 && std::exchange(store.backupDue, false)) {
-        ozmdbBackupDatabaseWhileRunning(store.database);
-    }
+    if (store.lockDepth == 1 && std::exchange(store.backupDue, false)) backUp(store);
 }
 
 }  // namespace
@@ -23,7 +39,7 @@ Status findNamespace(OZMREPHANDLE* handle, const CIMObjectPath* path, OZMDBID& i
 
 OZMERROR ozmrepintLockMutex(Store* store) {
     if (pthread_mutex_lock(&store->mutex) != 0) return kLockFailed;
-    ++store->lockDepth;
+    if (++store->lockDepth == 1) store->journal.beginCall();
     return OZMERROR_SUCCESS;
 }
 

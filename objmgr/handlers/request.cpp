@@ -21,9 +21,15 @@ constexpr Reason kReasons[] = {
     {CIM_ERR_NAMESPACE_NOT_EMPTY, u"%ls: '%ls' still holds classes"},
 };
 
+const char16_t* limitMet(uint32_t status) {
+    const char16_t* reason = ozmTakeRefusal();
+    return status == CIM_ERR_SUCCESS ? nullptr : reason;
+}
+
 }  // namespace
 
 ReturnCode* fromStatus(uint32_t status, const char16_t* operation) {
+    if (const char16_t* reason = limitMet(status)) return newReturnCode(status, reason);
     if (const char16_t* name = getCIMErrorStringW(status)) return newReturnCode(status, name);
     return newReturnCodeFmt(status, u"%ls failed for an unknown reason", operation);
 }

@@ -88,6 +88,7 @@ public:
     // of a long value's blocks for its address. The journal keeps images, which own no memory.
 
     OZMERROR insert(const Row& row, OZMDBID* id = nullptr) {
+        OZM_TRY(journal_.admit());
         Row image = row;
         OZM_TRY(ozmdbTableInsertRecord(table(), &image, sizeof(Row), id));
         journal_.record([this, image]() mutable {
@@ -100,6 +101,7 @@ public:
 
     /// Puts a new row in the place of one that was read and has the same key.
     OZMERROR replace(const Row& stored, const Row& row) {
+        OZM_TRY(journal_.admit());
         Row image = row;
         OZM_TRY(ozmdbTableUpdateRecord(table(), &image));
         journal_.record(
@@ -115,6 +117,7 @@ public:
     /// Of a table without identifiers. The blocks of long values stay in the file.
     template <Compare partialKey = compareKeys>
     OZMERROR removeAll(const Row& key) {
+        OZM_TRY(journal_.admit());
         std::vector<Row> images;
         OZM_TRY(forEach<partialKey>(key, [&](const Row& row) {
             images.push_back(row);
@@ -131,6 +134,7 @@ public:
 
     /// There is no way back, as an identifier is never given again: make this the last step.
     OZMERROR remove(const OZMDBID& id) {
+        OZM_TRY(journal_.admit());
         journal_.recordIrreversible();  // Even a failure can leave the record deleted.
         return ozmdbTableDeleteRecordByID(table(), &id);
     }
