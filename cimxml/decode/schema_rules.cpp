@@ -217,7 +217,7 @@ void common_property_reference_element(Decoder& decoder, const Attributes& attri
 /// which is stored with the class.
 void common_property_endhandler(Decoder& /*decoder*/, const CIMXMLStackItem& item) {
     CIMProperty& property = item.as<CIMProperty>();
-    if (item.announced == EmbeddedKind::None || embeddedQualifierOf(property) != EmbeddedKind::None) return;
+    if (item.announced == EmbeddedKind::None || hasEmbeddedQualifier(property)) return;
     if (!succeeded(propertyAddQualifier(&property, newEmbeddedQualifier(item.announced))))
         throw std::bad_alloc();
 }

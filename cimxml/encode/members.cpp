@@ -68,7 +68,7 @@ auto embeddedAndTypeAttributes(const CIMProperty& property) {
 void cim_property_toxml(XmlWriter& xml, const CIMProperty& property) {
     const Element element(xml, "PROPERTY", attribute("NAME", property.name),
                           embeddedAndTypeAttributes(property), originAttributes(property));
-    if (isEmbeddedObjectProperty(property) && embeddedQualifierOf(property) == EmbeddedKind::None) {
+    if (isEmbeddedObjectProperty(property) && !hasEmbeddedQualifier(property)) {
         addEmbeddedObjectQualifier(xml, property.qualifiers);
     } else {
         qualifierlist_toxml(xml, property.qualifiers);

@@ -60,6 +60,11 @@ inline bool isEmbeddedObjectProperty(const CIMProperty& property) {
     return embeddedKindOf(property) != EmbeddedKind::None;
 }
 
+/// Whether a qualifier, not only the value's type, says that the property holds objects.
+inline bool hasEmbeddedQualifier(const CIMProperty& property) {
+    return embeddedQualifierOf(property) != EmbeddedKind::None;
+}
+
 /// "object", "instance", or empty for None.
 constexpr std::string_view embeddedObjectWord(EmbeddedKind kind) {
     switch (kind) {
