@@ -51,17 +51,22 @@ CIMValue* numberFromText(CIMType type, std::string_view text) {
 
 CIMValue* booleanFromText(std::string_view text) {
     const uint32_t truth = equalsIgnoringCase(text, "true");
-    return newCIMValue(kTypeBoolean, truth || equalsIgnoringCase(text, "false") ? &truth : nullptr);
+    if (!truth && !equalsIgnoringCase(text, "false")) valueDoesNotFit();
+    return newCIMValue(kTypeBoolean, &truth);
 }
 
-/// Some clients put it in quotes. Its form is for its receiver to check.
+/// Some clients put it in quotes. A date-time is kept as its 25 characters, so a text of another
+/// length would be cut or read as something else.
 CIMValue* datetimeFromText(std::string_view text) {
-    return newCIMValue(kTypeDateTime, widen(getQuotedText(text).value_or(text)).c_str());
+    const std::u16string dateTime = widen(getQuotedText(text).value_or(text));
+    if (!isValidCIMDateTimeFormat(dateTime.c_str())) valueDoesNotFit();
+    return newCIMValue(kTypeDateTime, dateTime.c_str());
 }
 
+/// One character, which a char16 must hold whole.
 CIMValue* characterFromText(std::string_view text) {
     const char32_t character = takeCharacter(text);
-    if (character > std::numeric_limits<char16_t>::max()) valueDoesNotFit();
+    if (character > std::numeric_limits<char16_t>::max() || !text.empty()) valueDoesNotFit();
     const auto unit = static_cast<char16_t>(character);
     return newCIMValue(kTypeChar16, &unit);
 }
