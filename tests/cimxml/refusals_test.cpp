@@ -264,6 +264,10 @@ TEST_F(Refusals, AValueThatDoesNotFitItsTypeIsAnInvalidParameterThatIsNamed) {
                                   "<CLASS NAME='C'>" + xml::qualifier("Q", "uint16", "65536") + "</CLASS>"))
                   .error(),
               fits("65536", "uint16", "qualifier 'Q'"));
+    EXPECT_EQ(call("GetClass",
+                   xml::parameter("ClassName", className("C")) + xml::parameter("LocalOnly", xml::value("1")))
+                  .error(),
+              fits("1", "boolean", "parameter 'LocalOnly'"));
     EXPECT_EQ(takeCalls(), "");
 }
 
