@@ -35,10 +35,12 @@ void* bytesOf(BlockHeader* header) {
     return header + 1;
 }
 
-/// NULL for what is not a live block of ours.
+/// NULL for what is not a live block of ours. A provider may hand in any address, even one just past
+/// memory that cannot be read, so the header is read only where a collector block begins.
 BlockHeader* headerOf(void* block) {
     if (!block) return nullptr;
     auto* header = static_cast<BlockHeader*>(block) - 1;
+    if (!gc::isBlockStart(header)) return nullptr;
     return header->cookie == kCookie ? header : nullptr;
 }
 

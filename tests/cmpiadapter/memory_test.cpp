@@ -1,4 +1,7 @@
 // The broker's memory table: blocks as the C library gives them, which end with the provider's call.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <thread>
 
@@ -62,6 +65,31 @@ TEST_F(Memory, BlocksBehaveAsTheCLibrarysDo) {
                   EXPECT_EQ(array->hdl, nullptr);
               }),
               "0");
+}
+
+TEST_F(Memory, WhatIsNotOursIsLeftAloneWithoutBeingRead) {
+    if (!gc::kCollects) GTEST_SKIP() << "without the collector, a block cannot be told from another";
+    // The C library maps a large block, so that it may begin just past a page that cannot be read.
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages, page, PROT_NONE), 0);
+    char* foreign = static_cast<char*>(pages) + page + 16;
+    std::strcpy(foreign, "kept");
+    char onStack[8] = "mine";
+    EXPECT_EQ(inCall([&] {
+                  for (void* block : {static_cast<void*>(foreign), static_cast<void*>(onStack)}) {
+                      memory.cmpiFree(broker, block);
+                      EXPECT_FALSE(memory.cmpiRealloc(broker, block, 100));
+                  }
+                  void* ours = memory.cmpiMalloc(broker, 64);
+                  memory.cmpiFree(broker, ours);
+                  memory.cmpiFree(broker, ours);  // the second time it is no longer ours
+              }),
+              "0");
+    EXPECT_STREQ(foreign, "kept");
+    EXPECT_STREQ(onStack, "mine");
+    munmap(pages, 2 * page);
 }
 
 TEST_F(Memory, AFreedBlockIsTakenAgain) {
