@@ -34,6 +34,8 @@ TEST_F(Memory, BlocksBehaveAsTheCLibrarysDo) {
                   ASSERT_TRUE(zeroes);
                   EXPECT_TRUE(std::all_of(zeroes, zeroes + 32, [](char byte) { return byte == 0; }));
                   EXPECT_FALSE(memory.cmpiCalloc(broker, SIZE_MAX, 2));
+                  EXPECT_FALSE(memory.cmpiCalloc(broker, size_t{1} << 26, size_t{1} << 26));
+                  EXPECT_FALSE(memory.cmpiMalloc(broker, SIZE_MAX - 8));
 
                   char* empty = memory.cmpiStrDup(broker, "");
                   ASSERT_TRUE(empty);
