@@ -25,6 +25,8 @@ ReturnCode* listClassNames(CIMObjectPath* path, bool deep, CIMList* paths) {
     // Instance enumerations ask here too, so the message names no operation.
     if (status == CIM_ERR_INVALID_CLASS)
         return newReturnCodeFmt(status, u"There is no class '%ls'", formatStringParam(path->className));
+    if (status == CIM_ERR_INVALID_NAMESPACE)
+        return newReturnCodeFmt(status, u"There is no namespace '%ls'", formatStringParam(path->nameSpace));
     if (status != CIM_ERR_SUCCESS) return fromStatus(status, kEnumerateClassNames.name);
     const OZMERROR error = appendClassPaths(names.get(), getObjectPathNameSpace(path), paths);
     if (error == OZMERROR_SUCCESS) return success();

@@ -71,7 +71,8 @@ ReturnCode* ozm_DeleteQualifierType(CIMObjectPath* path) {
 ReturnCode* ozm_EnumQualTypes(CIMObjectPath* path, CIMList** declarations) {
     const auto fill = [&](CIMList* list) {
         const auto ask = [&] { return listQualifierTypes(path, list); };
-        return fromStatus(forwardTo(kRepository, kEnumerateQualifierTypes.name, ask), u"EnumQualTypes");
+        return fromStatus(forwardTo(kRepository, kEnumerateQualifierTypes.name, ask), u"EnumQualTypes",
+                          path ? path->nameSpace : nullptr);
     };
     return serveLogged(kEnumerateQualifierTypes, [&] {
         return collect<CIMQualifierType>(declarations, u"ozm_enumQualTypes: new CIMObjectPathList failed",

@@ -54,7 +54,7 @@ TEST(RepositoryRequests, QualifierTypesAreSetReadAndDeleted) {
     ASSERT_OK(server->ozm_EnumQualTypes(classPath(nullptr), &listed));
     EXPECT_THAT(namesOf<CIMQualifierType>(listed), IsEmpty());
     EXPECT_EQ(outcome(server->ozm_EnumQualTypes(classPath(nullptr, "absent"), &listed)),
-              "3 CIM_ERR_INVALID_NAMESPACE");
+              "3 EnumQualTypes of 'absent': the namespace does not exist");
 
     for (const char* name : {"B", "A"}) {
         ASSERT_OK(server->ozm_SetQualifierType(
@@ -112,6 +112,7 @@ TEST(RepositoryRequests, FailuresHaveTheirCodeAndTextAndHandOutNothing) {
          "1 ozm_SetClass: Class sanity check failed for Top."},
         {server->ozm_EnumClassNames(nullptr, 0, &list), "4 Object Path namespace is NULL"},
         {server->ozm_EnumClassNames(classPath("Absent"), 0, &list), "5 There is no class 'Absent'"},
+        {server->ozm_EnumClassNames(elsewhere, 0, &list), "3 There is no namespace 'absent'"},
         {server->ozm_EnumClasses(elsewhere, 0, 0, 0, 0, &list), "3 EnumClasses failed"},
         {server->ozm_Associators(invalid, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, &list),
          "4 Invalid Object Path parameter 1"},

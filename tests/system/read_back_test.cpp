@@ -117,6 +117,21 @@ TEST(ReadBack, WhatAStrictClientWritesItReadsBack) {
             EXPECT_EQ(XmlElement::parse(answer.body).find("ERROR")["DESCRIPTION"], exchange.description);
         }
     }
+
+    // A namespace that does not exist is said to be the reason, not only by the code's name.
+    CimClient elsewhere = server.client("root/absent");
+    const std::pair<std::string, xml::Parameters> enumerations[] = {
+        {"EnumerateClassNames", {}},
+        {"EnumerateInstanceNames", {{"ClassName", xml::className("Example_Fan")}}},
+        {"EnumerateInstances", {{"ClassName", xml::className("Example_Fan")}}},
+        {"EnumerateQualifiers", {}},
+    };
+    for (const auto& [operation, parameters] : enumerations) {
+        const CimAnswer answer = elsewhere.call(operation, parameters);
+        EXPECT_EQ(answer.code(), CIM_ERR_INVALID_NAMESPACE) << operation;
+        EXPECT_THAT(XmlElement::parse(answer.body).find("ERROR")["DESCRIPTION"], HasSubstr("'root/absent'"))
+            << operation;
+    }
 }
 
 }  // namespace
