@@ -1,5 +1,6 @@
 // Clients that mean harm get an error or a closed connection, while a bystander is served throughout.
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <iostream>
@@ -302,6 +303,35 @@ TEST(HostileClientsWithBodies, AHalfSentBodyCostsWhatItHoldsUntilItsConnectionEn
                   << resident() << " MB after they closed\n";
         EXPECT_LT(perConnection, 1.1 * static_cast<double>(sent) / 1e6 + 1);
     }
+    EXPECT_EQ(server.stop(), 0);
+}
+
+TEST(HostileClientsWithFewDescriptors, ConnectionsBeyondWhatTheServerHoldsAreTurnedAwayAndLeaveNothing) {
+    // With 200 descriptors the server serves some fifty connections at once.
+    RunningServer server;
+    server.loadExample();
+    ASSERT_EQ(server.stop(), 0);
+    server.start("", [] {
+        const rlimit few{200, 200};
+        setrlimit(RLIMIT_NOFILE, &few);
+    });
+    constexpr int kMany = 300;
+    const auto served = [&] { return server.client().send(kGetProcessor).code() == 0; };
+
+    // Silent connections make room for one that speaks.
+    std::vector<HttpConnection> connections;
+    for (int opened = 0; opened < kMany; ++opened) connections.emplace_back(server.port());
+    EXPECT_TRUE(served());
+    connections.clear();
+
+    // Beyond the connections that it serves, a newcomer is told at once that the server is busy; once
+    // they have gone, it is served again.
+    const std::string head = kHeadStart + "Content-Length: 1000\r\n\r\n";
+    for (int opened = 0; opened < kMany; ++opened) connections.emplace_back(server.port()).send(head);
+    HttpConnection newcomer(server.port());
+    EXPECT_EQ(newcomer.exchange(httpPost(kGetProcessor)).status(), 503);
+    connections.clear();
+    EXPECT_TRUE(eventually(served));
     EXPECT_EQ(server.stop(), 0);
 }
 
