@@ -206,14 +206,25 @@ TEST_F(HostileClients, WhatIsNotHttpIsAnsweredAtOnce) {
         {kHeadStart + "Content-Length: 60\r\nContent-Length: 6\r\n\r\n" + body, 400},
         {kHeadStart + "Transfer-Encoding: gzip\r\n\r\n" + body, 501},
         {kHeadStart + "Transfer-Encoding: gzip, chunked\r\n\r\n6\r\n" + body + "\r\n0\r\n\r\n", 501},
+        {kHeadStart + "Transfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n6\r\n" + body +
+             "\r\n0\r\n\r\n",
+         501},
+        {kHeadStart + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n6\r\n" + body +
+             "\r\n0\r\n\r\n",
+         501},
         {"\x01\x02\x03\x04\r\n\r\n", 400},
         {"\x16\x03\x01\x02\x00\x01", 400},  // The start of a TLS handshake.
         {std::string(8, '\0'), 400},
         {"\r\nPO\x7fST / HTTP/1.1\r\n", 400},
     };
-    // Two equal lengths and an empty line before the request line are HTTP.
+    // Two equal lengths, an empty line before the request line and one coding, chunked, in any letter
+    // case, are HTTP.
     const std::string length = "Content-Length: " + std::to_string(kGetProcessor.size()) + "\r\n";
     const std::string fine = "\r\n" + kHeadStart + length + length + "\r\n" + kGetProcessor;
+    std::ostringstream chunkSize;
+    chunkSize << std::hex << kGetProcessor.size();
+    const std::string chunked = kHeadStart + "transfer-encoding: Chunked\r\n\r\n" + chunkSize.str() + "\r\n" +
+                                kGetProcessor + "\r\n0\r\n\r\n";
     withstand([&] {
         for (const auto& [request, status] : requests) {
             const Clock::time_point start = Clock::now();
@@ -221,6 +232,7 @@ TEST_F(HostileClients, WhatIsNotHttpIsAnsweredAtOnce) {
             EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << testing::PrintToString(request);
         }
         EXPECT_EQ(connect().exchange(fine).status(), 200);
+        EXPECT_EQ(connect().exchange(chunked).status(), 200);
     });
 }
 
