@@ -333,7 +333,9 @@ TEST(HostileClientsWithFewDescriptors, ConnectionsBeyondWhatTheServerHoldsAreTur
     // Silent connections make room for one that speaks.
     std::vector<HttpConnection> connections;
     for (int opened = 0; opened < kMany; ++opened) connections.emplace_back(server.port());
+    const Clock::time_point start = Clock::now();
     EXPECT_TRUE(served());
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));  // The silent ones wait a minute.
     connections.clear();
 
     // Beyond the connections that it serves, a newcomer is told at once that the server is busy; once
