@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -95,6 +96,18 @@ void ozmDebug(const char16_t* format, ...) {
     va_start(arguments, format);
     report(debugOutput, format, arguments);
     va_end(arguments);
+}
+
+namespace {
+thread_local const char16_t* refusal = nullptr;  // Static texts only, which the collector need not see.
+}
+
+void ozmNoteRefusal(const char16_t* reason) {
+    refusal = reason;
+}
+
+const char16_t* ozmTakeRefusal() {
+    return std::exchange(refusal, nullptr);
 }
 
 int ozmAssertW(const char16_t*, const char16_t*, int) {

@@ -1,5 +1,8 @@
 // What a provider pays for each instance that it returns and each element that it sets.
+#include <string>
+
 #include "cmpiadapter/scripted_provider.h"
+#include "support/model/builders.h"
 #include "targets.h"
 
 namespace kelvor::bench {
@@ -56,6 +59,35 @@ void fillArray(benchmark::State& state) {
 BENCHMARK(fillArray)->Arg(1'000)->Arg(100'000);
 const Ratio kElements("an array element set by index, among 100,000 against 1,000", "fillArray/100000",
                       "fillArray/1000", atMost(2));
+
+/// The example's GetInstance of the device that it was given last, after state.range(0) more devices
+/// have been created through it.
+void exampleGetInstance(benchmark::State& state) {
+    test::ScriptedProvider adapter;
+    const PPAProviderHandle example = adapter.load(u"ExampleProvider");
+    const auto nameOf = [](int64_t number) {
+        return test::textValue(("device" + std::to_string(number)).c_str());
+    };
+    for (int64_t number = 0; number < state.range(0); ++number) {
+        CIMObjectPath* created = nullptr;
+        CIMInstance* device = test::instanceOf("Example_Device", {test::property("Name", nameOf(number))});
+        if (!succeeded(example.ops->createInstance(example.provider, test::classPath("Example_Device"),
+                                                   device, &created))) {
+            state.SkipWithError("the example refused a device");
+            return;
+        }
+    }
+    CIMObjectPath* last =
+        test::instancePath("Example_Device", {test::key("Name", nameOf(state.range(0) - 1))});
+    for (auto _ : state) {
+        CIMInstance* found = nullptr;
+        if (!succeeded(example.ops->getInstance(example.provider, last, 0, 0, 0, nullptr, nullptr, &found)))
+            state.SkipWithError("the device is missing");
+    }
+}
+BENCHMARK(exampleGetInstance)->Arg(1'000)->Arg(100'000);
+const Ratio kExampleDevice("the example's GetInstance, among 100,000 devices against 1,000",
+                           "exampleGetInstance/100000", "exampleGetInstance/1000", atMost(2));
 
 }  // namespace
 }  // namespace kelvor::bench

@@ -111,6 +111,24 @@ BENCHMARK(execQuery)->UseRealTime()->Repetitions(3)->Unit(benchmark::kMillisecon
 const Ratio kQuery("ExecQuery over 10,000 instances, against enumerating them", "execQuery",
                    "enumerateInstances", atMost(2));
 
+// ---- A provider's memory
+
+/// Requests in which a provider takes and frees 100,000 blocks of 1 KB through the broker, and the
+/// server's resident memory then against before.
+void churnMemory(benchmark::State& state) {
+    const RunningServer server;
+    server.loadStandardProvider();
+    CimClient client = server.client(kStandardNamespace);
+    const std::string churn = xml::paramValue("Count", "uint32", "100000");
+    client.invoke("Churn", standardThing("words"), xml::paramValue("Count", "uint32", "1")).orThrow();
+    const double before = server.process().residentMegabytes();
+    for ([[maybe_unused]] auto _ : state) client.invoke("Churn", standardThing("words"), churn).orThrow();
+    state.counters["growth"] = server.process().residentMegabytes() / before;
+}
+BENCHMARK(churnMemory)->UseRealTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+const Figure kChurn("resident memory after 100,000 cmpiStrDup and cmpiFree pairs a request, against before",
+                    "churnMemory", "growth", atMost(1.1));
+
 // ---- The DMTF schema
 
 /// CIM_ComputerSystem, its ancestors, and the few classes that their methods refer to.

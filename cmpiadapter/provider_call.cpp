@@ -29,12 +29,6 @@ const char** narrowNames(const CIMList* names) {
     return array;
 }
 
-CIMList* copyOfArguments(const CIMList* arguments) {
-    CIMList* copy = copyCIMPropertyList(arguments);
-    if (copy) keepEmptyArrays(arguments, copy);
-    return copy;
-}
-
 }  // namespace
 
 const char* narrowInScope(const CIMString* text) {
@@ -103,7 +97,7 @@ CMPIInstance* ProviderCall::instance(CIMInstance* content) {
 }
 
 CMPIArgs* ProviderCall::copiedArguments(const CIMList* properties) {
-    return lentArguments(properties ? copyOfArguments(properties) : newCIMPropertyList());
+    return lentArguments(properties ? copyCIMPropertyList(properties) : newCIMPropertyList());
 }
 
 CMPIArgs* ProviderCall::lentArguments(CIMList* properties) {

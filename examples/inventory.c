@@ -6,11 +6,39 @@
 Device* devices;
 Cooling* coolings;
 
-// These two answer the link that leads to the item, or else the NULL link at the end of the list.
-static Device** linkToDevice(const char* name) {
-    Device** link = &devices;
-    while (*link && strcmp((*link)->name, name) != 0) link = &(*link)->next;
+// Devices also lie in a hash table by name, so that finding one costs the same among a million as
+// among ten. It doubles whenever it holds as many devices as it has buckets.
+static Device* lastDevice;
+static Device** buckets;
+static size_t bucketCount;  // 0 or a power of 2
+static size_t deviceCount;
+
+static size_t bucketOf(const char* name, size_t count) {
+    size_t hash = 2166136261u;  // FNV-1a
+    for (; *name; ++name) hash = (hash ^ (unsigned char)*name) * 16777619u;
+    return hash & (count - 1);
+}
+
+// The link that leads to the named device in its bucket, or else the NULL link at the bucket's end.
+static Device** linkInBucket(const char* name) {
+    Device** link = &buckets[bucketOf(name, bucketCount)];
+    while (*link && strcmp((*link)->name, name) != 0) link = &(*link)->sameBucket;
     return link;
+}
+
+static bool growBuckets(void) {
+    const size_t count = bucketCount ? 2 * bucketCount : 64;
+    Device** larger = calloc(count, sizeof *larger);
+    if (!larger) return false;
+    for (Device* device = devices; device; device = device->next) {
+        Device** bucket = &larger[bucketOf(device->name, count)];
+        device->sameBucket = *bucket;
+        *bucket = device;
+    }
+    free(buckets);
+    buckets = larger;
+    bucketCount = count;
+    return true;
 }
 
 static Cooling** linkToCooling(const Device* fan, const Device* device) {
@@ -20,7 +48,7 @@ static Cooling** linkToCooling(const Device* fan, const Device* device) {
 }
 
 Device* findDevice(const char* name) {
-    return *linkToDevice(name);
+    return bucketCount ? *linkInBucket(name) : NULL;
 }
 
 Cooling* findCooling(const Device* fan, const Device* device) {
@@ -28,10 +56,17 @@ Cooling* findCooling(const Device* fan, const Device* device) {
 }
 
 bool addDevice(Device device) {
+    if (deviceCount == bucketCount && !growBuckets()) return false;
     Device* added = malloc(sizeof device);
     if (!added) return false;
     *added = device;
-    *linkToDevice(device.name) = added;
+    added->next = NULL;
+    added->previous = lastDevice;
+    added->sameBucket = NULL;
+    *(lastDevice ? &lastDevice->next : &devices) = added;
+    lastDevice = added;
+    *linkInBucket(device.name) = added;
+    ++deviceCount;
     return true;
 }
 
@@ -62,7 +97,10 @@ void removeDevice(Device* device) {
         next = cooling->next;
         if (cooling->fan == device || cooling->device == device) removeCooling(cooling);
     }
-    *linkToDevice(device->name) = device->next;
+    *linkInBucket(device->name) = device->sameBucket;
+    *(device->previous ? &device->previous->next : &devices) = device->next;
+    *(device->next ? &device->next->previous : &lastDevice) = device->previous;
+    --deviceCount;
     free(device);
 }
 

@@ -13,8 +13,10 @@ typedef struct Device {
     uint32_t watts;
     uint8_t enabled;
     bool isFan;
-    uint32_t speed;  // Of a fan.
-    struct Device* next;
+    uint32_t speed;       // Of a fan.
+    struct Device* next;  // In the order in which they were added.
+    struct Device* previous;
+    struct Device* sameBucket;  // Of the table that finds a device by its name.
 } Device;
 
 typedef struct Cooling {

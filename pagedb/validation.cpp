@@ -1,13 +1,88 @@
 // Checks that read a database file directly and never change it.
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
-#include "chains/chain_page.h"
+#include "chains/catalogue.h"
+#include "file_check.h"
 #include "ozmdb/database.h"
 
 using namespace kelvor;
 using namespace kelvor::db;
+
+namespace kelvor::db {
+namespace {
+
+void printLinks(const PageLinks& links) {
+    const auto asSigned = [](uint32_t page) { return static_cast<int32_t>(page); };
+    std::printf("\nValidating page %d\n", asSigned(links.number));
+    std::printf("========================\n");
+    std::printf("Page = %d\nParent = %d\n", asSigned(links.number), asSigned(links.parent));
+    std::printf("Previous = %d\nNext = %d\n", asSigned(links.left), asSigned(links.right));
+}
+
+FileState inspectHeader(OZMFILE* file, uint32_t size) {
+    OZMPAGEFILEHEADER header{};
+    if (readFileHeader(file, header) != OZMERROR_SUCCESS || (header.flags & ~OZMPAGEMAN_FILE_OPEN))
+        return FileState::Damaged;
+    const bool isOpen = (header.flags & OZMPAGEMAN_FILE_OPEN) != 0;
+    const FileState readable = isOpen ? FileState::Crashed : FileState::Sound;
+    const uint32_t present = pagesIn(size);
+    if (!isOpen && present != header.pageCount) return FileState::Damaged;
+    // A first start that died before it wrote a page, or one that has made nothing yet.
+    if (present == 0 && (isOpen || header.startPage == OZMDB_NO_PAGE)) return readable;
+    // Every file with a page has the catalogue on its start page.
+    if (header.startPage >= std::min(present, header.pageCount)) return FileState::Damaged;
+    PageImage page;
+    if (readPage(file, header.startPage, page) != OZMERROR_SUCCESS ||
+        page.header.number != header.startPage || !holdsCatalogueRecord(page))
+        return FileState::Damaged;
+    return readable;
+}
+
+}  // namespace
+
+FileState inspectFile(const std::string& path) {
+    if (!fileExists(path)) return FileState::Missing;
+    OwnedFile file;
+    uint32_t size = 0;
+    if (ozmFileOpenA(path.c_str(), out(file), OZMFILE_READ) != OZMERROR_SUCCESS) return FileState::Damaged;
+    if (ozmFileGetSize(file.get(), &size) != OZMERROR_SUCCESS) return FileState::Damaged;
+    return size == 0 ? FileState::Missing : inspectHeader(file.get(), size);
+}
+
+void PageCheck::add(PageImage& page) {
+    const uint32_t number = static_cast<uint32_t>(links_.size());
+    PageLinks& links = links_.emplace_back(linksOf(page));
+    if (printsLinks_) printLinks(links);
+    if (page.header.number != number || !isOfKind(page.header, kEmptySlotHeader)) ++errors_;
+
+    const ItemTree items(areaOf(page));
+    if (!items.isConsistent(kAreaBytes)) {
+        if (!BlockPage(areaOf(page)).isConsistent(kAreaBytes)) ++errors_;
+        return;
+    }
+    // A page that has left its tree still names the children that it had.
+    if (items.isEmpty()) links.left = links.right = OZMDB_NO_PAGE;
+}
+
+void PageCheck::addUnreadable() {
+    const uint32_t number = static_cast<uint32_t>(links_.size());
+    links_.push_back({number, OZMDB_NO_PAGE, OZMDB_NO_PAGE, OZMDB_NO_PAGE});
+    ++errors_;
+}
+
+uint32_t PageCheck::finish(uint32_t pageCount) {
+    const uint32_t present = static_cast<uint32_t>(links_.size());
+    uint32_t errors = errors_ + std::min(pageCount - std::min(pageCount, present), kMaxPages);
+    for (uint32_t number = 0; number < present; ++number) {
+        for (const uint32_t child : {links_[number].left, links_[number].right}) {
+            if (child != OZMDB_NO_PAGE && (child >= present || links_[child].parent != number)) ++errors;
+        }
+    }
+    return errors;
+}
+
+}  // namespace kelvor::db
 
 namespace {
 
@@ -32,47 +107,26 @@ uint32_t dbValidateFile(OZMFILE* file, const OZMPAGEFILEHEADER& header) {
     return errors;
 }
 
-void printLinks(const PageLinks& links) {
-    const auto asSigned = [](uint32_t page) { return static_cast<int32_t>(page); };
-    std::printf("\nValidating page %d\n", asSigned(links.number));
-    std::printf("========================\n");
-    std::printf("Page = %d\nParent = %d\n", asSigned(links.number), asSigned(links.parent));
-    std::printf("Previous = %d\nNext = %d\n", asSigned(links.left), asSigned(links.right));
-}
-
-/// Checks one page, and gives the links that are to be checked against the other pages.
-uint32_t checkPage(OZMFILE* file, uint32_t number, PageLinks& links) {
-    links = {number, OZMDB_NO_PAGE, OZMDB_NO_PAGE, OZMDB_NO_PAGE};
-    PageImage page;
-    if (readPage(file, number, page) != OZMERROR_SUCCESS) return 1;
-    links = linksOf(page);
-    printLinks(links);
-
-    const ItemTree items(areaOf(page));
-    if (!items.isConsistent(kAreaBytes)) return BlockPage(areaOf(page)).isConsistent(kAreaBytes) ? 0 : 1;
-    // A page that has left its tree still names the children that it had.
-    if (items.isEmpty()) links.left = links.right = OZMDB_NO_PAGE;
-    return 0;
-}
-
 uint32_t dbCheckPages(OZMFILE* file, const OZMPAGEFILEHEADER& header) {
     uint32_t size = 0;
     if (header.pageSize != kPageSize || ozmFileGetSize(file, &size) != OZMERROR_SUCCESS) return 1;
+    constexpr uint32_t kNoMemory = UINT32_MAX;
     const uint32_t present = std::min(header.pageCount, pagesIn(size));
-    std::vector<PageLinks> pages;
-    if (!guardedOr(false, [&] { return pages.resize(present), true; })) {
-        ozmError(u"ozmdbvalidate: dbCheckPages() Could not allocate memory for links\n");
-        return 1;
-    }
-
-    uint32_t errors = std::min(header.pageCount - present, kMaxPages);
-    for (uint32_t number = 0; number < present; ++number) errors += checkPage(file, number, pages[number]);
-    for (uint32_t number = 0; number < present; ++number) {
-        for (const uint32_t child : {pages[number].left, pages[number].right}) {
-            if (child != OZMDB_NO_PAGE && (child >= present || pages[child].parent != number)) ++errors;
+    const uint32_t errors = guardedOr(kNoMemory, [&] {
+        PageCheck check(present, true);
+        PageImage page;
+        for (uint32_t number = 0; number < present; ++number) {
+            if (readPage(file, number, page) == OZMERROR_SUCCESS) {
+                check.add(page);
+            } else {
+                check.addUnreadable();
+            }
         }
-    }
-    return errors;
+        return check.finish(header.pageCount);
+    });
+    if (errors != kNoMemory) return errors;
+    ozmError(u"ozmdbvalidate: dbCheckPages() Could not allocate memory for links\n");
+    return 1;
 }
 
 int validate(const char16_t* fileName, Check check, uint32_t& errors) {

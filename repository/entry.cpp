@@ -5,20 +5,46 @@
 namespace kelvor::repo {
 namespace {
 
+constexpr char16_t kNoBackup[] =
+    u"the database's backup could not be written, and no change is taken until it can be";
+
+/// Only where no operation is half done: at the last release of the lock, or before the first change
+/// of a call. A change made without a current backup would be lost in a crash.
+bool backUp(Store& store) {
+    const bool wasRefusing = store.journal.refusesChanges();
+    if (ozmdbBackupDatabaseWhileRunning(store.database) == OZMERROR_SUCCESS) {
+        store.journal.reopen();
+        if (wasRefusing) ozmError(u"ozmrepository: the backup is written, and changes are taken again");
+        return true;
+    }
+    store.journal.refuseChanges(
+        kNoBackup, [](void* context) { return backUp(*static_cast<Store*>(context)); }, &store);
+    if (!wasRefusing) ozmError(u"ozmrepository: %s", kNoBackup);
+    return false;
+}
+
+/// Only the one that reaches 0 starts the count again; others may count below it in the meantime.
+void countDown(Store& store) {
+    if (store.backupCountdown.fetch_sub(1) == 1) {
+        store.backupCountdown += kReleasesBetweenBackups;
+        store.backupDue = true;
+    }
+}
+
 void ozmrepintCheckBackup(Store& store) {
-    countRelease(store);
-    if (store.lockDepth == 1 && store.backupDue.exchange(false))
-        ozmdbBackupDatabaseWhileRunning(store.database);
+    countDown(store);
+    if (store.lockDepth == 1 && store.backupDue.exchange(false)) backUp(store);
 }
 
 }  // namespace
 
 void countRelease(Store& store) {
-    // Only the one that reaches 0 starts the count again; others may count below it in the meantime.
-    if (store.backupCountdown.fetch_sub(1) == 1) {
-        store.backupCountdown += kReleasesBetweenBackups;
-        store.backupDue = true;
-    }
+    countDown(store);
+    // The copy that this makes due waits for no other call: it takes the lock now, without counting.
+    if (!store.backupDue || ozmrepintLockMutex(&store) != OZMERROR_SUCCESS) return;
+    if (store.lockDepth == 1 && store.backupDue.exchange(false)) backUp(store);
+    --store.lockDepth;
+    pthread_mutex_unlock(&store.mutex);
 }
 
 Status findNamespace(OZMREPHANDLE* handle, const CIMObjectPath* path, OZMDBID& id) {
@@ -27,7 +53,7 @@ Status findNamespace(OZMREPHANDLE* handle, const CIMObjectPath* path, OZMDBID& i
 
 OZMERROR ozmrepintLockMutex(Store* store) {
     if (pthread_mutex_lock(&store->mutex) != 0) return kLockFailed;
-    ++store->lockDepth;
+    if (++store->lockDepth == 1) store->journal.beginCall();
     return OZMERROR_SUCCESS;
 }
 

@@ -31,7 +31,8 @@ OZMERROR ozmrepintLockMutex(Store* store);
 /// operation half done.
 OZMERROR ozmrepintUnlockMutex(Store* store);
 
-/// For an answer given without the lock: the backup that it makes due waits for the next release.
+/// For an answer given without the lock, which counts towards the next backup as a release would. When
+/// that falls due, it is made at once under the lock.
 void countRelease(Store& store);
 
 /// One hold on the recursive lock.

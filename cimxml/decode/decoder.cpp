@@ -44,6 +44,26 @@ bool parseWhole(XML_Parser parser, std::string_view document) {
            XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE) == XML_STATUS_OK;
 }
 
+/// As much of a value as a refusal quotes.
+constexpr size_t kLongestQuotedValue = 64;
+
+/// What the value of the innermost item is for, as a client knows it: "property 'Speed'".
+std::u16string purposeOf(const CIMXMLStackItem& item) {
+    const auto named = [](std::u16string_view kind, const auto* element) {
+        return std::u16string(kind) + u" '" + std::u16string(nameOf(element)) + u"'";
+    };
+    switch (item.role) {
+        case Role::Property: return named(u"property", &item.as<CIMProperty>());
+        case Role::Parameter:
+        case Role::MethodParameter: return named(u"parameter", &item.as<CIMProperty>());
+        case Role::Key: return named(u"key", &item.as<CIMProperty>());
+        case Role::Qualifier: return named(u"qualifier", &item.as<CIMQualifier>());
+        case Role::Declaration: return named(u"qualifier type", &item.as<CIMQualifierType>());
+        case Role::ReturnValue: return u"the return value";
+        default: return u"a value";
+    }
+}
+
 template <typename T>
 T& userDataOf(void* parser) {
     return *static_cast<T*>(XML_GetUserData(static_cast<XML_Parser>(parser)));
@@ -173,13 +193,29 @@ void Decoder::cimxml_endElement() {
     if (!element.rule || message.faulty) return;
 
     if (element.rule->text) {
-        element.rule->text(*this, std::string_view(text_).substr(element.textBefore));
+        const std::string_view text = std::string_view(text_).substr(element.textBefore);
+        try {
+            element.rule->text(*this, text);
+        } catch (const UnfitValue&) {
+            refuseUnfitValue(text);
+        }
         text_.resize(element.textBefore);
     }
     if (objects_.size() > element.objectsBefore) {
         const CIMXMLStackItem item = stack_pop();
         if (element.rule->end) element.rule->end(*this, item);
     }
+}
+
+void Decoder::refuseUnfitValue(std::string_view text) {
+    // The elements of an array are for what holds the array.
+    const bool inArray = top().is({Role::Array, Role::ReferenceArray}) && objects_.size() > 1;
+    const CIMXMLStackItem& holder = inArray ? belowTop() : top();
+    std::u16string complaint = u"The value '";
+    appendConverted(complaint, text.substr(0, kLongestQuotedValue), OnMalformed::Replace);
+    complaint += u"' does not fit the type ";
+    appendConverted(complaint, getCIMTypeName(top().type), OnMalformed::Replace);
+    refuse(complaint + u" of " + purposeOf(holder) + u".", CIM_ERR_INVALID_PARAMETER);
 }
 
 CIMXMLStackItem Decoder::stack_pop() {

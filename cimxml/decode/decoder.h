@@ -24,6 +24,7 @@
 #include "decode/message.h"
 #include "ozmlib/collector.h"
 #include "protocol/last_error.h"
+#include "protocol/vocabulary.h"
 
 struct XML_ParserStruct;
 
@@ -32,6 +33,13 @@ namespace kelvor::cimxml {
 /// Stores the text, which may take the source unit and the line, and throws Refusal.
 [[noreturn]] void decodingError(const char16_t* format = nullptr, const char* file = __builtin_FILE(),
                                 int line = __builtin_LINE());
+
+/// Thrown by a conversion whose text does not fit the type that it is read as. The decoder turns it into
+/// a refusal that names what the value was for.
+struct UnfitValue {};
+[[noreturn]] inline void valueDoesNotFit() {
+    throw UnfitValue();
+}
 
 /// The attributes of a start tag. Their names are case-sensitive.
 class Attributes {
@@ -84,6 +92,8 @@ struct CIMXMLStackItem {
         object;
     CIMType type = kTypeString;  ///< As which the text of a value within it is read.
     bool hasValue = false;
+    /// For a property of a class, what its attribute EmbeddedObject announced.
+    EmbeddedKind announced = EmbeddedKind::None;
 
     template <typename T>
     T& as() const {
@@ -158,6 +168,8 @@ private:
     void cimxml_characterData(std::string_view chunk);
     void cimxml_endElement();
     CIMXMLStackItem stack_pop();
+    /// Refuses with CIM_ERR_INVALID_PARAMETER, naming the value and what it was for.
+    [[noreturn]] void refuseUnfitValue(std::string_view text);
     const ElementRule* findRule(std::string_view name) const;
 
     std::span<const ElementRule> rules_;

@@ -9,9 +9,9 @@ constexpr ElementRule kCommonRules[] = {
     // element                start rule                            end rule, text rule
     {"VALUE",                 nullptr,                              nullptr, common_value_endhandler},
     {"QUALIFIER",             common_qualifier_element,             common_qualifier_endhandler},
-    {"PROPERTY",              common_property_element},
+    {"PROPERTY",              common_property_element,              common_property_endhandler},
     {"VALUE.ARRAY",           common_value_array_element,           common_value_array_endhandler},
-    {"PROPERTY.ARRAY",        common_property_array_element},
+    {"PROPERTY.ARRAY",        common_property_array_element,        common_property_endhandler},
     {"PROPERTY.REFERENCE",    common_property_reference_element},
     {"NAMESPACE",             common_namespace_element},
     {"KEYBINDING",            common_keybinding_element},

@@ -56,7 +56,7 @@ StartRule common_property_element, common_property_array_element, common_propert
 StartRule common_method_element, common_parameter_element, common_parameter_array_element;
 StartRule common_parameter_ref_element, common_parameter_refarray_element;
 EndRule common_qualifier_declaration_endhandler, common_qualifier_endhandler;
-EndRule common_class_endhandler, common_instance_endhandler;
+EndRule common_class_endhandler, common_instance_endhandler, common_property_endhandler;
 
 /// addTo for the lists of a message.
 template <typename T>

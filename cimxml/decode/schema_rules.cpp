@@ -72,15 +72,38 @@ CIMType propertyType(Decoder& decoder, const Attributes& attributes) {
     return decoder.top().role == Role::Class ? type : embeddedType(attributes).value_or(type);
 }
 
+/// What the attribute EmbeddedObject of a class's property stands for.
+EmbeddedKind announcedKind(Decoder& decoder, const Attributes& attributes) {
+    if (decoder.top().role != Role::Class) return EmbeddedKind::None;
+    const std::optional<CIMType> embedded = embeddedType(attributes);
+    if (!embedded) return EmbeddedKind::None;
+    return *embedded == kTypeClass ? EmbeddedKind::Object : EmbeddedKind::Instance;
+}
+
 CIMProperty& openProperty(Decoder& decoder, const Attributes& attributes, CIMType type) {
     CIMString* name = stringFromText(attributes.required("NAME"));
     CIMProperty* property = made(newProperty(name, attributes.getAttributeCIMString("CLASSORIGIN"), nullptr,
                                              type, nullptr, isPropagated(attributes)));
+    const EmbeddedKind announced = announcedKind(decoder, attributes);
     const CIMXMLStackItem& owner = decoder.top();
     if (owner.role == Role::Class) addTo(owner.as<CIMClass>().properties, property);
     if (owner.role == Role::Instance) addTo(owner.as<CIMInstance>().properties, property);
-    decoder.stack_push({Role::Property, property, elementTypeOf(type)});
+    decoder.stack_push(
+        {.role = Role::Property, .object = property, .type = elementTypeOf(type), .announced = announced});
     return *property;
+}
+
+/// The qualifier for which an attribute EmbeddedObject stands: a true EmbeddedObject, or an
+/// EmbeddedInstance whose class the attribute does not tell.
+CIMQualifier* newEmbeddedQualifier(EmbeddedKind kind) {
+    if (kind == EmbeddedKind::Object) {
+        CIMString* name = made(newCIMString(u"EmbeddedObject"));
+        const uint32_t truth = 1;
+        return made(newQualifier(name, kFlavorDisableOverride, made(newCIMValue(kTypeBoolean, &truth)),
+                                 kTypeBoolean, 0));
+    }
+    CIMString* name = made(newCIMString(u"EmbeddedInstance"));
+    return made(newQualifier(name, kFlavorDisableOverride, nullptr, kTypeString, 0));
 }
 
 CIMProperty& openMethodParameter(Decoder& decoder, std::string_view name, CIMType type) {
@@ -188,6 +211,15 @@ void common_property_reference_element(Decoder& decoder, const Attributes& attri
     CIMProperty& property = openProperty(decoder, attributes, kTypeReference);
     setPropertyKey(&property);
     setCIMValueReferenceType(property.value, attributes.getAttributeCIMString("REFERENCECLASS"));
+}
+
+/// A class's property that its attribute alone announced as an embedded object keeps that as a qualifier,
+/// which is stored with the class.
+void common_property_endhandler(Decoder& /*decoder*/, const CIMXMLStackItem& item) {
+    CIMProperty& property = item.as<CIMProperty>();
+    if (item.announced == EmbeddedKind::None || hasEmbeddedQualifier(property)) return;
+    if (!succeeded(propertyAddQualifier(&property, newEmbeddedQualifier(item.announced))))
+        throw std::bad_alloc();
 }
 
 // ---- Methods

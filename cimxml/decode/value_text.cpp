@@ -26,7 +26,7 @@ struct Numeral {
     Number magnitude(Notation notation) const {
         Number number = 0;
         const auto read = std::from_chars(digits.begin(), digits.end(), number, notation);
-        if (read.ec != std::errc() || read.ptr != digits.end() || digits.starts_with('-')) decodingError();
+        if (read.ec != std::errc() || read.ptr != digits.end() || digits.starts_with('-')) valueDoesNotFit();
         return number;
     }
 };
@@ -43,7 +43,7 @@ CIMValue* numberFromText(CIMType type, std::string_view text) {
         const auto magnitude = numeral.magnitude<uint64_t>(numeral.hexadecimal ? 16 : 10);
         constexpr uint64_t kHighest = std::numeric_limits<Number>::max();
         constexpr uint64_t kLowest = std::is_signed_v<Number> ? kHighest + 1 : 0;
-        if (magnitude > (numeral.negative ? kLowest : kHighest)) decodingError();
+        if (magnitude > (numeral.negative ? kLowest : kHighest)) valueDoesNotFit();
         number = static_cast<Number>(numeral.negative ? 0 - magnitude : magnitude);
     }
     return newCIMValue(type, &number);
@@ -51,17 +51,22 @@ CIMValue* numberFromText(CIMType type, std::string_view text) {
 
 CIMValue* booleanFromText(std::string_view text) {
     const uint32_t truth = equalsIgnoringCase(text, "true");
-    return newCIMValue(kTypeBoolean, truth || equalsIgnoringCase(text, "false") ? &truth : nullptr);
+    if (!truth && !equalsIgnoringCase(text, "false")) valueDoesNotFit();
+    return newCIMValue(kTypeBoolean, &truth);
 }
 
-/// Some clients put it in quotes. Its form is for its receiver to check.
+/// Some clients put it in quotes. A date-time is kept as its 25 characters, so a text of another
+/// length would be cut or read as something else.
 CIMValue* datetimeFromText(std::string_view text) {
-    return newCIMValue(kTypeDateTime, widen(getQuotedText(text).value_or(text)).c_str());
+    const std::u16string dateTime = widen(getQuotedText(text).value_or(text));
+    if (!isValidCIMDateTimeFormat(dateTime.c_str())) valueDoesNotFit();
+    return newCIMValue(kTypeDateTime, dateTime.c_str());
 }
 
+/// One character, which a char16 must hold whole.
 CIMValue* characterFromText(std::string_view text) {
     const char32_t character = takeCharacter(text);
-    if (character > std::numeric_limits<char16_t>::max()) decodingError();
+    if (character > std::numeric_limits<char16_t>::max() || !text.empty()) valueDoesNotFit();
     const auto unit = static_cast<char16_t>(character);
     return newCIMValue(kTypeChar16, &unit);
 }

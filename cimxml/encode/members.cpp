@@ -44,12 +44,6 @@ void cim_qualifier_toxml(XmlWriter& xml, const CIMQualifier& qualifier) {
     plainvalue_toxml(xml, qualifier.value);
 }
 
-bool hasEmbeddedQualifier(const CIMProperty& property) {
-    return property.qualifiers &&
-           (isBoolQualEnabledInList(property.qualifiers, qualifierGetEmbeddedObjectString()) ||
-            isBoolQualEnabledInList(property.qualifiers, qualifierGetEmbeddedInstanceString()));
-}
-
 /// Writes the qualifiers with a true EmbeddedObject among them; the list stays as it is.
 void addEmbeddedObjectQualifier(XmlWriter& xml, const CIMList* qualifiers) {
     CIMString name = borrowString(u"EmbeddedObject");
@@ -62,13 +56,19 @@ void addEmbeddedObjectQualifier(XmlWriter& xml, const CIMList* qualifiers) {
 
 // ---- Properties
 
+/// EmbeddedObject and TYPE, which is "string" for an embedded object.
+auto embeddedAndTypeAttributes(const CIMProperty& property) {
+    return [&property](XmlWriter& xml) {
+        const EmbeddedKind kind = embeddedKindOf(property);
+        attribute("EmbeddedObject", embeddedObjectWord(kind))(xml);
+        typeAttribute(kind == EmbeddedKind::None ? typeOf(property.value) : kTypeString)(xml);
+    };
+}
+
 void cim_property_toxml(XmlWriter& xml, const CIMProperty& property) {
-    const CIMType type = typeOf(property.value);
-    const bool embedded = isEmbeddedObjectProperty(property);
     const Element element(xml, "PROPERTY", attribute("NAME", property.name),
-                          embeddedObjectAttribute(embedded, type),
-                          typeAttribute(embedded ? kTypeString : type), originAttributes(property));
-    if (embedded && !hasEmbeddedQualifier(property)) {
+                          embeddedAndTypeAttributes(property), originAttributes(property));
+    if (isEmbeddedObjectProperty(property) && !hasEmbeddedQualifier(property)) {
         addEmbeddedObjectQualifier(xml, property.qualifiers);
     } else {
         qualifierlist_toxml(xml, property.qualifiers);
@@ -80,11 +80,8 @@ void cim_property_toxml(XmlWriter& xml, const CIMProperty& property) {
 // elements that a value has is no such declaration.
 
 void cim_propertyarray_toxml(XmlWriter& xml, const CIMProperty& property) {
-    const CIMType type = property.value->type;
-    const bool embedded = isEmbeddedObjectProperty(property);
     const Element element(xml, "PROPERTY.ARRAY", attribute("NAME", property.name),
-                          embeddedObjectAttribute(embedded, type),
-                          typeAttribute(embedded ? kTypeString : type), originAttributes(property));
+                          embeddedAndTypeAttributes(property), originAttributes(property));
     qualifierlist_toxml(xml, property.qualifiers);
     cim_valuearray_toxml(xml, property.value);
 }

@@ -128,10 +128,10 @@ bool cim_paramvalue_toxml(XmlWriter& xml, const CIMProperty& parameter) {
     if (nameOf(&parameter).empty()) return false;
     const CIMValue* value = parameter.value;
     const CIMType type = typeOf(value);
-    const bool embedded = isEmbeddedObjectProperty(parameter);
+    const EmbeddedKind kind = embeddedKindOf(parameter);
     const Element element(xml, "PARAMVALUE", attribute("NAME", parameter.name),
-                          embeddedObjectAttribute(embedded, type),
-                          paramTypeAttribute(embedded ? kTypeString : type));
+                          attribute("EmbeddedObject", embeddedObjectWord(kind)),
+                          paramTypeAttribute(kind == EmbeddedKind::None ? type : kTypeString));
     if (isWrittenAsNull(value)) return true;
     return type == arrayOf(kTypeReference) ? cim_valuerefarray_toxml(xml, value)
                                            : propertyvalue_toxml(xml, value);

@@ -1,5 +1,4 @@
 // The four operations that follow associations, from a class or from an instance.
-#include <type_traits>
 #include <utility>
 
 #include "encode/objects.h"
@@ -12,19 +11,20 @@ namespace {
 /// What keeps the path from being followed, or NULL.
 const char16_t* flawOf(const CIMObjectPath* named, const CIMObjectPath& target) {
     if (!named) return u" failed - ObjectName parameter is null.";
-    if (!hasText(target.nameSpace)) return u" failed - Could not get the namespace.";
-    return named->keys ? nullptr : u": copyCIMPropertyList failed.";
+    return hasText(target.nameSpace) ? nullptr : u" failed - Could not get the namespace.";
 }
 
-/// The target, with the class and the keys of the parameter ObjectName.
+/// The target, with the class and the keys of the parameter ObjectName. An instance name without keys
+/// still names instances, so it gets an empty list of keys, which a class name lacks.
 CIMObjectPath* UpdateObjectNameAsInstName(const Request& request) {
     CIMObjectPath* named = request.path(u"ObjectName");
     if (const char16_t* flaw = flawOf(named, *request.message.target)) {
         CIM_LOG(kLogError, u"UpdateObjectNameAsInstName%ls", flaw);
-        request.refuse(u" failed - Could not get ObjectName parameter.");
+        request.refuse(u" failed - Could not get ObjectName parameter.", CIM_ERR_INVALID_PARAMETER);
     }
     CIMObjectPath* target = request.targetNamed(named->className);
     std::swap(target->keys, named->keys);
+    if (!target->keys) target->keys = made(newCIMPropertyList());
     return target;
 }
 
@@ -36,26 +36,10 @@ CIMObjectPath* objectName(const Request& request) {
         request.require(request.text(u"ObjectName"), u" failed - ObjectName parameter is null."));
 }
 
-/// A result cannot be written without a namespace, so one that has none gets that of the request.
-template <typename Result>
-void answerLocated(Request& request, ReturnCode* status, CIMList* results,
-                   bool (*write)(XmlWriter&, const Result&)) {
-    for (Result* result : elements<Result>(results)) {
-        CIMObjectPath* path = nullptr;
-        if constexpr (std::is_same_v<Result, CIMObjectPath>) {
-            path = result;
-        } else {
-            path = result->objectPath;
-        }
-        if (path && !hasNameSpace(*path)) request.moveToTargetNameSpace(*path);
-    }
-    request.answerEach(status, results, write);
-}
-
 void answerObjects(Request& request, ReturnCode* status, CIMList* objects) {
     if (getListType(objects) == kListClass)
-        return answerLocated(request, status, objects, cim_objectwithpath_toxml<CIMClass>);
-    answerLocated(request, status, objects, cim_objectwithpath_toxml<CIMInstance>);
+        return request.answerLocated(status, objects, cim_objectwithpath_toxml<CIMClass>);
+    request.answerLocated(status, objects, cim_objectwithpath_toxml<CIMInstance>);
 }
 
 bool writePathOfClass(XmlWriter& xml, const CIMClass& cimClass) {
@@ -63,8 +47,8 @@ bool writePathOfClass(XmlWriter& xml, const CIMClass& cimClass) {
 }
 
 void answerNames(Request& request, ReturnCode* status, CIMList* names) {
-    if (getListType(names) == kListClass) return answerLocated(request, status, names, writePathOfClass);
-    answerLocated(request, status, names, cim_objectpath_toxml);
+    if (getListType(names) == kListClass) return request.answerLocated(status, names, writePathOfClass);
+    request.answerLocated(status, names, cim_objectpath_toxml);
 }
 
 }  // namespace

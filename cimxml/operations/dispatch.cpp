@@ -8,64 +8,43 @@ struct DispatchRow {
     std::u16string_view name;  ///< Case-sensitive. Empty for any name.
     Operation* operation;
     std::u16string_view label;
-    /// The complaints about a call without parameters and one without a target; empty where the
-    /// operation copes with that itself.
-    std::u16string_view noParameters;
+    /// The complaint about a call without a target; empty where the operation copes with that itself.
+    /// A call without parameters is left to the operation, which names the parameter that it lacks.
     std::u16string_view noTarget = u": failed - Null parameter(s).";
     CallKind kind = CallKind::Intrinsic;
 };
 
 // clang-format off
 constexpr DispatchRow kDispatchTable[] = {
-    {u"GetInstance",            KELVORhdle_getInstance,            u"KELVORhdle_getInstance"},
-    {u"EnumerateInstances",     KELVORhdle_enumerateInstances,     u"KELVORhdle_enumerateInstances",
-        u" - CIMPropertyList is NULL!."},
-    {u"EnumerateInstanceNames", KELVORhdle_enumerateInstanceNames, u"KELVORhdle_enumerateInstanceNames",
-        u" - copyCIMPropertyList failed."},
-    {u"CreateInstance",         KELVORhdle_createInstance,         u"KELVORhdle_createInstance",
-        u" - msgData->method is null!", u" - failed - Null parameter(s)."},
-    {u"ModifyInstance",         KELVORhdle_setInstance,            u"KELVORhdle_modifyInstance",
-        u" - null parameter list."},
-    {u"DeleteInstance",         KELVORhdle_deleteInstance,         u"KELVORhdle_deleteInstance",
-        u" - copyCIMPropertyList failed!"},
-    {u"GetProperty",            KELVORhdle_getProperty,            u"KELVORhdle_getProperty",
-        u": failed - Null parameter list."},
-    {u"SetProperty",            KELVORhdle_setProperty,            u"KELVORhdle_setProperty",
-        u" - failed; Null parameter list.", u": failed - Null parameter."},
-    {u"ExecQuery",              KELVORhdle_execQuery,              u"KELVORhdle_execQuery",
-        u": failed - Null parameter list."},
+    {u"GetInstance", KELVORhdle_getInstance, u"KELVORhdle_getInstance"},
+    {u"EnumerateInstances", KELVORhdle_enumerateInstances, u"KELVORhdle_enumerateInstances"},
+    {u"EnumerateInstanceNames", KELVORhdle_enumerateInstanceNames, u"KELVORhdle_enumerateInstanceNames"},
+    {u"CreateInstance", KELVORhdle_createInstance, u"KELVORhdle_createInstance", u" - failed - Null parameter(s)."},
+    {u"ModifyInstance", KELVORhdle_setInstance, u"KELVORhdle_modifyInstance"},
+    {u"DeleteInstance", KELVORhdle_deleteInstance, u"KELVORhdle_deleteInstance"},
+    {u"GetProperty", KELVORhdle_getProperty, u"KELVORhdle_getProperty"},
+    {u"SetProperty", KELVORhdle_setProperty, u"KELVORhdle_setProperty", u": failed - Null parameter."},
+    {u"ExecQuery", KELVORhdle_execQuery, u"KELVORhdle_execQuery"},
 
-    {u"Associators",            KELVORhdle_associators,            u"KELVORhdle_associators",
-        u" - null parameter list."},
-    {u"AssociatorNames",        KELVORhdle_associatorNames,        u"KELVORhdle_associatorNames",
-        u" - null parameter list."},
-    {u"References",             KELVORhdle_references,             u"KELVORhdle_references",
-        u" - copyCIMPropertyList failed."},
-    {u"ReferenceNames",         KELVORhdle_referenceNames,         u"KELVORhdle_referenceNames",
-        u" - parameter list is null."},
+    {u"Associators", KELVORhdle_associators, u"KELVORhdle_associators"},
+    {u"AssociatorNames", KELVORhdle_associatorNames, u"KELVORhdle_associatorNames"},
+    {u"References", KELVORhdle_references, u"KELVORhdle_references"},
+    {u"ReferenceNames", KELVORhdle_referenceNames, u"KELVORhdle_referenceNames"},
 
-    {u"GetClass",               KELVORhdle_getClass,               u"KELVORhdle_getClass",
-        u": copyCIMPropertyList failed."},
-    {u"EnumerateClasses",       KELVORhdle_enumerateClasses,       u"KELVORhdle_enumerateClasses"},
-    {u"EnumerateClassNames",    KELVORhdle_enumerateClassNames,    u"KELVORhdle_enumerateClassNames"},
-    {u"CreateClass",            KELVORhdle_createClass,            u"KELVORhdle_createClass",
-        u" failed - Null parameter list."},
-    {u"ModifyClass",            KELVORhdle_modifyClass,            u"KELVORhdle_modifyClass",
-        u": failed - Null parameter list."},
-    {u"DeleteClass",            KELVORhdle_deleteClass,            u"KELVORhdle_deleteClass",
-        u" - failed; Null parameter list."},
+    {u"GetClass", KELVORhdle_getClass, u"KELVORhdle_getClass"},
+    {u"EnumerateClasses", KELVORhdle_enumerateClasses, u"KELVORhdle_enumerateClasses"},
+    {u"EnumerateClassNames", KELVORhdle_enumerateClassNames, u"KELVORhdle_enumerateClassNames"},
+    {u"CreateClass", KELVORhdle_createClass, u"KELVORhdle_createClass"},
+    {u"ModifyClass", KELVORhdle_modifyClass, u"KELVORhdle_modifyClass"},
+    {u"DeleteClass", KELVORhdle_deleteClass, u"KELVORhdle_deleteClass"},
 
-    {u"EnumerateQualifiers",    KELVORhdle_enumerateQualifiers,    u"KELVORhdle_enumerateQualifiers"},
-    {u"GetQualifier",           KELVORhdle_getQualifier,           u"KELVORhdle_getQualifier",
-        u": failed - Null parameter list."},
-    {u"SetQualifier",           KELVORhdle_setQualifier,           u"KELVORhdle_setQualifier",
-        u"", u" - failed; Null parameter."},
-    {u"DeleteQualifier",        KELVORhdle_deleteQualifier,        u"KELVORhdle_deleteQualifier",
-        u": failed - Null parameter list.", u" - failed; Null parameter."},
+    {u"EnumerateQualifiers", KELVORhdle_enumerateQualifiers, u"KELVORhdle_enumerateQualifiers"},
+    {u"GetQualifier", KELVORhdle_getQualifier, u"KELVORhdle_getQualifier"},
+    {u"SetQualifier", KELVORhdle_setQualifier, u"KELVORhdle_setQualifier", u" - failed; Null parameter."},
+    {u"DeleteQualifier", KELVORhdle_deleteQualifier, u"KELVORhdle_deleteQualifier", u" - failed; Null parameter."},
 
     {.operation = KELVORhdle_invokeMethod, .label = u"KELVORhdle_invokeMethod", .kind = CallKind::Extrinsic},
-    {u"ExportIndication",       KELVORhdle_exportIndication,       u"KELVORhdle_exportIndication",
-        u": failed - Null parameter list.", u"", CallKind::Export},
+    {u"ExportIndication", KELVORhdle_exportIndication, u"KELVORhdle_exportIndication", u"", CallKind::Export},
 };
 // clang-format on
 
@@ -80,8 +59,6 @@ const DispatchRow* findRow(const ResponseHead& call) {
 bool run(const DispatchRow& row, Request& request) {
     try {
         if (!row.noTarget.empty() && !request.message.target) request.refuse(row.noTarget);
-        if (!row.noParameters.empty() && !request.message.method->parameters)
-            request.refuse(row.noParameters);
         row.operation(request);
         return true;
     } catch (const Refusal&) {

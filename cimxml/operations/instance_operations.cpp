@@ -11,9 +11,8 @@ namespace kelvor::cimxml {
 namespace {
 
 /// The parameter InstanceName, in the namespace of the call whatever it says itself.
-CIMObjectPath* instanceName(const Request& request, std::u16string_view complaint,
-                            uint32_t code = CIM_ERR_FAILED) {
-    CIMObjectPath* path = request.require(request.path(u"InstanceName"), complaint, code);
+CIMObjectPath* instanceName(const Request& request, std::u16string_view complaint) {
+    CIMObjectPath* path = request.require(request.path(u"InstanceName"), complaint);
     if (!hasText(request.message.target->nameSpace)) request.refuse(u" failed - Namespace is NULL!");
     removePseudoClassName(*path);
     request.moveToTargetNameSpace(*path);
@@ -39,7 +38,8 @@ CIMObjectPath* placeInstance(const Request& request, CIMInstance& instance) {
 // ---- Instances
 
 void KELVORhdle_createInstance(Request& request) {
-    CIMInstance* instance = request.require(request.instance(u"NewInstance"), u" - copyCIMInstance failed.");
+    CIMInstance* instance =
+        request.require(request.instance(u"NewInstance"), u" failed - NewInstance parameter is null.");
     OwnedPath created;
     ReturnCode* status =
         request.kelvor.ozm_CreateInstance(placeInstance(request, *instance), instance, out(created));
@@ -66,8 +66,7 @@ void KELVORhdle_deleteInstance(Request& request) {
 }
 
 void KELVORhdle_getInstance(Request& request) {
-    CIMObjectPath* path =
-        instanceName(request, u" failed - InstanceName parameter is null.", CIM_ERR_INVALID_PARAMETER);
+    CIMObjectPath* path = instanceName(request, u" failed - InstanceName parameter is null.");
     OwnedInstance found;
     ReturnCode* status = request.kelvor.ozm_GetInstance(path, request.getParamBoolean(u"LocalOnly", true),
                                                         request.getParamBoolean(u"IncludeQualifiers", false),
@@ -126,8 +125,8 @@ void KELVORhdle_execQuery(Request& request) {
     ReturnCode* status =
         request.kelvor.ozm_ExecQuery(request.message.target.get(), query, language, out(objects));
     if (getListType(objects.get()) == kListClass)
-        return request.answerEach(status, objects.get(), cim_valueobject_toxml<CIMClass>);
-    request.answerEach(status, objects.get(), cim_valueobject_toxml<CIMInstance>);
+        return request.answerLocated(status, objects.get(), cim_objectwithpath_toxml<CIMClass>);
+    request.answerLocated(status, objects.get(), cim_objectwithpath_toxml<CIMInstance>);
 }
 
 void KELVORhdle_invokeMethod(Request& request) {

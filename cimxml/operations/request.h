@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
 
 #include "decode/message.h"
+#include "encode/paths.h"
 #include "encode/responses.h"
 #include "kelvor/handle.h"
 #include "protocol/last_error.h"
@@ -29,8 +31,9 @@ public:
     std::u16string labelled(std::u16string_view complaint) const;
     [[noreturn]] void refuse(std::u16string_view complaint, uint32_t code = CIM_ERR_FAILED) const;
 
+    /// For a required parameter, whose complaint names it: one that is missing is the sender's fault.
     template <typename T>
-    T* require(T* parameter, std::u16string_view complaint, uint32_t code = CIM_ERR_FAILED) const {
+    T* require(T* parameter, std::u16string_view complaint, uint32_t code = CIM_ERR_INVALID_PARAMETER) const {
         if (!parameter) refuse(complaint, code);
         return parameter;
     }
@@ -86,6 +89,22 @@ public:
                 return true;
             });
         });
+    }
+
+    /// The same for results that are written with their paths, which need a namespace: a result whose
+    /// path has none gets that of the target.
+    template <typename T>
+    void answerLocated(ReturnCode* status, CIMList* results, bool (*write)(XmlWriter&, const T&)) {
+        for (T* result : elements<T>(results)) {
+            CIMObjectPath* path = nullptr;
+            if constexpr (std::is_same_v<T, CIMObjectPath>) {
+                path = result;
+            } else {
+                path = result->objectPath;
+            }
+            if (path && !hasNameSpace(*path)) moveToTargetNameSpace(*path);
+        }
+        answerEach(status, results, write);
     }
 
     /// The whole content of the response element is the caller's to write.

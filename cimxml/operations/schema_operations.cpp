@@ -42,8 +42,8 @@ void KELVORhdle_getQualifier(Request& request) {
 }
 
 void KELVORhdle_setQualifier(Request& request) {
-    CIMQualifierType* declaration =
-        request.require(request.message.qualifierType.get(), u" - failed; Null parameter.");
+    CIMQualifierType* declaration = request.require(request.message.qualifierType.get(),
+                                                    u" - failed; QualifierDeclaration parameter is null.");
     request.answer(request.kelvor.ozm_SetQualifierType(request.message.target.get(), declaration));
 }
 
@@ -89,8 +89,10 @@ void KELVORhdle_createClass(Request& request) {
 }
 
 void KELVORhdle_modifyClass(Request& request) {
-    storeClass(request, request.require(request.cimClass(u"ModifiedClass"), u" - failed; Null parameter."),
-               request.kelvor.ozm_SetClass);
+    storeClass(
+        request,
+        request.require(request.cimClass(u"ModifiedClass"), u" - failed; ModifiedClass parameter is null."),
+        request.kelvor.ozm_SetClass);
 }
 
 void KELVORhdle_deleteClass(Request& request) {

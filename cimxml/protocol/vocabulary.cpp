@@ -76,10 +76,23 @@ std::string_view getCIMTypeName(CIMType type) {
     return "string";
 }
 
-bool isEmbeddedObjectProperty(const CIMProperty& property) {
-    return isObjectType(propertyGetType(&property)) ||
-           (property.qualifiers &&
-            isBoolQualEnabledInList(property.qualifiers, qualifierGetEmbeddedObjectString()));
+EmbeddedKind embeddedQualifierOf(const CIMProperty& property) {
+    const std::u16string_view instance = viewOf(qualifierGetEmbeddedInstanceString());
+    for (const CIMQualifier* qualifier : elements<CIMQualifier>(property.qualifiers)) {
+        if (isBoolQualEnabled(qualifier) &&
+            equalsIgnoringCase(nameOf(qualifier), viewOf(qualifierGetEmbeddedObjectString())))
+            return EmbeddedKind::Object;
+        if (equalsIgnoringCase(nameOf(qualifier), instance)) return EmbeddedKind::Instance;
+    }
+    return EmbeddedKind::None;
+}
+
+EmbeddedKind embeddedKindOf(const CIMProperty& property) {
+    switch (elementTypeOf(propertyGetType(&property))) {
+        case kTypeClass: return EmbeddedKind::Object;
+        case kTypeObject: return EmbeddedKind::Instance;
+        default: return embeddedQualifierOf(property);
+    }
 }
 
 uint32_t getScopeFromName(std::string_view name) {

@@ -46,8 +46,33 @@ constexpr CIMType toArrayType(CIMType type) {
     return arrayOf(element >= kTypeUint8 && element <= kTypeClass ? element : kTypeString);
 }
 
-/// By its type, or by a true EmbeddedObject qualifier.
-bool isEmbeddedObjectProperty(const CIMProperty& property);
+/// What a property or parameter holds as text, as the attribute EmbeddedObject names it.
+enum class EmbeddedKind { None, Object, Instance };
+
+/// By the qualifiers alone: Object for a true EmbeddedObject, Instance for an EmbeddedInstance of any
+/// value, the first of the two when both are there.
+EmbeddedKind embeddedQualifierOf(const CIMProperty& property);
+/// By the type of a value that holds an object (Object for a class, Instance for an instance), else by
+/// the qualifiers, which is how a class declares it and how text holds it.
+EmbeddedKind embeddedKindOf(const CIMProperty& property);
+
+inline bool isEmbeddedObjectProperty(const CIMProperty& property) {
+    return embeddedKindOf(property) != EmbeddedKind::None;
+}
+
+/// Whether a qualifier, not only the value's type, says that the property holds objects.
+inline bool hasEmbeddedQualifier(const CIMProperty& property) {
+    return embeddedQualifierOf(property) != EmbeddedKind::None;
+}
+
+/// "object", "instance", or empty for None.
+constexpr std::string_view embeddedObjectWord(EmbeddedKind kind) {
+    switch (kind) {
+        case EmbeddedKind::Object: return "object";
+        case EmbeddedKind::Instance: return "instance";
+        default: return "";
+    }
+}
 
 // ---- Scopes
 

@@ -5,7 +5,8 @@
 namespace kelvor::cmpi {
 namespace {
 
-constinit CMPIBroker sharedBroker = {nullptr, &kUpCallTable, &kEncapsulationTable, &kExtensionTable, nullptr};
+constinit CMPIBroker sharedBroker = {nullptr, &kUpCallTable, &kEncapsulationTable, &kExtensionTable,
+                                     &kMemoryTable};
 
 }  // namespace
 

@@ -10,6 +10,7 @@ namespace kelvor::cmpi {
 extern const CMPIBrokerFT kUpCallTable;
 extern const CMPIBrokerEncFT kEncapsulationTable;
 extern const CMPIBrokerExtFT kExtensionTable;
+extern const CMPIBrokerMemFT kMemoryTable;
 
 const CMPIBroker* theBroker();
 

@@ -244,18 +244,6 @@ ReturnCode* append(CIMList* list, OwnedRecord<T> element) {
     return success();
 }
 
-/// Gives the copies of a list of properties, in the same order, the null flags of the originals'
-/// arrays. copyCIMValue keeps them itself; this serves lists copied by other means.
-inline void keepEmptyArrays(const CIMList* originals, CIMList* copies) {
-    const Elements<CIMProperty> copied = elements<CIMProperty>(copies);
-    auto copy = copied.begin();
-    for (const CIMProperty* original : elements<CIMProperty>(originals)) {
-        if (copy == copied.end()) return;
-        CIMValue* value = (*copy++)->value;
-        if (value && original->value && isCIMValueArray(value)) value->isNull = original->value->isNull;
-    }
-}
-
 /// A deep copy of the instance, in which an empty array stays empty and "" stays "". NULL for NULL
 /// and when memory runs out.
 inline CIMInstance* copyInstance(const CIMInstance* instance) {

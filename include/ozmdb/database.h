@@ -1,8 +1,9 @@
 // Opening, closing, copying and checking the database file.
 //
 // There is no journal. Beside the file F lies a full copy, F.backup, made at each checkpoint: a
-// start, a backup while running and a clean close. After a crash the next start puts that copy in
-// F's place, so what was changed since the last checkpoint is lost and nothing else.
+// start, a backup while running and a clean close, each unless the copy holds F already. After a
+// crash the next start puts that copy in F's place, so what was changed since the last checkpoint is
+// lost and nothing else. A checkpoint that cannot be written fails its caller, the start's included.
 #pragma once
 
 #include <cstdint>
@@ -11,15 +12,18 @@
 
 struct OZMDBHandle;
 
-/// Opens the file, restores it from its backup when it is missing or was not closed cleanly, or
-/// creates it (*created = 1). The cache holds cacheBytes / 2048 + 4 pages. The name has fewer than 260
+/// Opens the file, restores it from its backup when it is missing, was not closed cleanly or has a
+/// header or catalogue that cannot be trusted, or creates it (*created = 1). OZMERROR_OBJECT_INVALID
+/// for a damaged file without a sound backup, and for one whose pages fail the check; the files are
+/// then left as they are. The cache holds cacheBytes / 2048 + 4 pages. The name has fewer than 260
 /// characters; a relative one is resolved now. OZMERROR_OBJECT_IN_USE when another process has the
 /// file open, OZMERROR_ALREADY_INITIALIZED when this one has a database open.
 OZM_API OZMERROR ozmdbInitialize(const char16_t* fileName, uint32_t cacheBytes, OZMDBHandle** database,
                                  uint32_t* created);
 
-/// A checkpoint, then the close. Tables and enumerators must have been closed. The handle is freed and
-/// the file let go even on failure; the next start then goes back to the last checkpoint.
+/// The close, then a checkpoint. Tables and enumerators must have been closed. The handle is freed and
+/// the file let go even on failure; the next start then goes back to the last checkpoint, or, when only
+/// the checkpoint failed, makes it.
 OZM_API OZMERROR ozmdbDeinitialize(OZMDBHandle* database);
 
 /// A checkpoint: call it only where the tables agree with each other. It costs nothing when nothing

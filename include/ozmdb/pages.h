@@ -54,7 +54,8 @@ inline constexpr OZMPAGELOCK OZMPAGELOCK_READWRITE = 3;
 /// Opens or creates the file and marks it open. The cache holds (cacheBytes + 8192) / 2048 pages.
 OZM_API OZMERROR ozmPageManagerInitialize(const char16_t* fileName, uint32_t cacheBytes,
                                           OZMPAGEMANAGER** manager, uint32_t* created);
-/// The clean close, then a backup whose failure is only reported. The manager stays on failure.
+/// The clean close, then a backup unless the last one holds the file; a failed backup is the result,
+/// though the file is closed and the manager gone. The manager stays when the close fails.
 OZM_API OZMERROR ozmPageManagerDeinitialize(OZMPAGEMANAGER* manager);
 
 /// OZMERROR_NOT_IN_RANGE for a page that the file does not have, OZMERROR_OUT_OF_MEMORY when every
@@ -87,7 +88,7 @@ OZM_API OZMERROR ozmPageManagerSetStartPage(OZMPAGEMANAGER* manager, uint32_t pa
 
 OZM_API OZMERROR ozmPageManagerFileIsDirty(const char16_t* fileName, uint32_t* dirty);
 /// Backup and restore replace their target in one step, or leave it as it was. Only a backup that is
-/// whole and was closed cleanly is restored.
+/// whole, was closed cleanly, has its catalogue and passes the page check is restored.
 OZM_API OZMERROR ozmPageManagerBackup(const char16_t* fileName);
 OZM_API OZMERROR ozmPageManagerRestore(const char16_t* fileName);
 OZM_API OZMERROR ozmPageManagerBackupWhileRunning(OZMPAGEMANAGER* manager);

@@ -89,6 +89,12 @@ inline void release(void* block) {
     GC_free(block);
 }
 
+/// Whether the address is where a block of the collector's heap begins. Any address may be asked
+/// about: nothing is read there.
+inline bool isBlockStart(const void* address) {
+    return address && GC_base(const_cast<void*>(address)) == address;
+}
+
 /// The usable size, which may exceed what was asked for.
 inline size_t blockSize(const void* block) {
     return GC_size(block);
@@ -187,6 +193,10 @@ inline void* reallocate(void* block, size_t size) {
 }
 inline void release(void* block) {
     std::free(block);
+}
+/// The C library cannot tell its blocks from other memory, so every address counts as a block's start.
+inline bool isBlockStart(const void* address) {
+    return address != nullptr;
 }
 inline size_t blockSize(const void* block) {
     return malloc_usable_size(const_cast<void*>(block));

@@ -69,6 +69,13 @@ OZM_API void ozmError(const char16_t* format, ...);
 OZM_API void ozmWarning(const char16_t* format, ...);
 OZM_API void ozmDebug(const char16_t* format, ...);
 
+/// Why the calling thread's last operation was refused, when the cause is a limit that its code alone
+/// does not tell, such as a full disk: the layer that meets the limit notes it, and whoever answers the
+/// client takes it. The text is static.
+OZM_API void ozmNoteRefusal(const char16_t* reason);
+/// The noted reason, or NULL; either way the note is gone afterwards.
+OZM_API const char16_t* ozmTakeRefusal();
+
 /// Raises SIGTRAP, which ends the process unless a debugger is attached. The assertions do the
 /// same and then answer 0.
 OZM_API void ozmDebugBreak();

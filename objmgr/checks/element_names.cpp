@@ -44,8 +44,11 @@ ReturnCode* checkMethod(const CIMMethod& method, const Text& className) {
                       u" in some letter case.");
     }
     for (const CIMProperty* parameter : elements<CIMProperty>(method.parameters)) {
-        CIM_TRY(checkQualifierNames(parameter->qualifiers,
-                                    u"parameter " + quoted(nameOf(parameter)) + u" of the " + owner));
+        const Text parameterOwner = u"parameter " + quoted(nameOf(parameter)) + u" of the " + owner;
+        if (!isCimIdentifier(nameOf(parameter))) {
+            return refuse(u"The name of the " + parameterOwner + u" is not a CIM identifier.");
+        }
+        CIM_TRY(checkQualifierNames(parameter->qualifiers, parameterOwner));
     }
     return success();
 }

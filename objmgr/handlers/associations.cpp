@@ -27,6 +27,14 @@ struct Question {
     CIMList* propertyNames;
 };
 
+/// A path that holds a list of keys names instances, even when the list is empty: a client may ask
+/// after what the instances of a class are associated with by a name without keys. Without a list it
+/// names the class.
+CIMPathType kindOf(const CIMObjectPath* path) {
+    const CIMPathType type = getObjectPathType(path);
+    return type == CIMPathType::Class && path->keys ? CIMPathType::Instance : type;
+}
+
 /// For the repository, to which "" would be a filter that nothing passes.
 const char16_t* textOf(const CIMString* filter) {
     return viewOf(filter).empty() ? nullptr : filter->buffer;
@@ -89,9 +97,10 @@ ReturnCode* referencesOfClass(const Question& q, CIMList* results) {
 ReturnCode* askForReferences(const Question& q, const Provider& provider, CIMObjectPath* association,
                              CIMList** found) {
     if (q.namesOnly) {
-        return forwardTo(kProvider, kReferenceNames.name, [&] {
+        ReturnCode* answer = forwardTo(kProvider, kReferenceNames.name, [&] {
             return provider.call(&CMPIProviderIF::referenceNames, q.path, association, q.role, found);
         });
+        return checkNames(association, answer, *found);
     }
     return forwardTo(kProvider, kReferences.name, [&] {
         return provider.call(&CMPIProviderIF::references, q.path, association, q.role,
@@ -100,7 +109,7 @@ ReturnCode* askForReferences(const Question& q, const Provider& provider, CIMObj
 }
 
 ReturnCode* findReferences(const Question& q, CIMList* results) {
-    const CIMPathType type = getObjectPathType(q.path);
+    const CIMPathType type = kindOf(q.path);
     if (type == CIMPathType::Invalid) return failure(CIM_ERR_FAILED, u"Invalid Classpath");
     if (type == CIMPathType::Class) return referencesOfClass(q, results);
     return askAssociationProviders(q.path, u"Halting references enumeration: KELVOR shutting down",
@@ -128,10 +137,11 @@ ReturnCode* associatorsOfClass(const Question& q, CIMList* results) {
 ReturnCode* result_role_associators(const Question& q, const Provider& provider, CIMObjectPath* association,
                                     CIMList** found) {
     if (q.namesOnly) {
-        return forwardTo(kProvider, kAssociatorNames.name, [&] {
+        ReturnCode* answer = forwardTo(kProvider, kAssociatorNames.name, [&] {
             return provider.call(&CMPIProviderIF::associatorNames, q.path, association, q.resultClass, q.role,
                                  q.resultRole, found);
         });
+        return checkNames(association, answer, *found);
     }
     return forwardTo(kProvider, kAssociators.name, [&] {
         return provider.call(&CMPIProviderIF::associators, q.path, association, q.resultClass, q.role,
@@ -141,7 +151,7 @@ ReturnCode* result_role_associators(const Question& q, const Provider& provider,
 }
 
 ReturnCode* findAssociators(const Question& q, CIMList* results) {
-    if (getObjectPathType(q.path) == CIMPathType::Class) return associatorsOfClass(q, results);
+    if (kindOf(q.path) == CIMPathType::Class) return associatorsOfClass(q, results);
     return askAssociationProviders(q.path, u"Halting associators enumeration - KELVOR shutting down",
                                    std::bind_front(result_role_associators, std::cref(q)), results,
                                    &OZMREPFT::ozmrepGetAssociationClassNames, q.assocClass, q.role,
@@ -178,7 +188,7 @@ ReturnCode* traverse(const Traversal& traversal, const Question& q, CIMList** re
     return serveLogged(traversal.operation, q.path, [&] {
         CIM_TRY(ensureHost(q.path));
         logQuestion(traversal, q);
-        const CIMPathType type = getObjectPathType(q.path);
+        const CIMPathType type = kindOf(q.path);
         if (type == CIMPathType::Invalid && traversal.whenInvalidPath)
             return failure(CIM_ERR_INVALID_PARAMETER, traversal.whenInvalidPath);
 

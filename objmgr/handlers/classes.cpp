@@ -22,7 +22,12 @@ const CIMString* subjectOf(const CIMClass* cimClass) {
 ReturnCode* listClassNames(CIMObjectPath* path, bool deep, CIMList* paths) {
     OwnedEnumerator names;
     const uint32_t status = askRepository(&OZMREPFT::ozmrepEnumerateClassNames, path, deep, out(names));
-    if (status != CIM_ERR_SUCCESS) return newReturnCode(status);
+    // Instance enumerations ask here too, so the message names no operation.
+    if (status == CIM_ERR_INVALID_CLASS)
+        return newReturnCodeFmt(status, u"There is no class '%ls'", formatStringParam(path->className));
+    if (status == CIM_ERR_INVALID_NAMESPACE)
+        return newReturnCodeFmt(status, u"There is no namespace '%ls'", formatStringParam(path->nameSpace));
+    if (status != CIM_ERR_SUCCESS) return fromStatus(status, kEnumerateClassNames.name);
     const OZMERROR error = appendClassPaths(names.get(), getObjectPathNameSpace(path), paths);
     if (error == OZMERROR_SUCCESS) return success();
     return newReturnCodeFmt(CIM_ERR_FAILED, u"Failed to generate result list: Returned %d", error);
@@ -44,9 +49,10 @@ ReturnCode* ozm_CreateClass(CIMObjectPath* path, CIMClass* newClass) {
         const std::shared_lock checked(declarationChanges());
         CIM_TRY(checkNewClass(newClass));
         CIM_TRY(checkStorableValues(*newClass));
-        ReturnCode* result = newReturnCode(forwardTo(kRepository, kCreateClass.name, [&] {
-            return askRepository(&OZMREPFT::ozmrepCreateClass, path, newClass);
-        }));
+        ReturnCode* result =
+            fromStatus(forwardTo(kRepository, kCreateClass.name,
+                                 [&] { return askRepository(&OZMREPFT::ozmrepCreateClass, path, newClass); }),
+                       kCreateClass.name, subjectOf(newClass));
         logResponse(kCreateClass.name, subjectOf(newClass), result);
         return result;
     });
@@ -73,7 +79,8 @@ ReturnCode* ozm_SetClass(CIMObjectPath*, CIMClass* modified) {
 ReturnCode* ozm_DeleteClass(CIMObjectPath* path) {
     return serveLogged(kDeleteClass, path, [&] {
         CIM_LOG(kLogDebug, u"Forwarding DeleteClass request to repository");
-        return fromStatus(askRepository(&OZMREPFT::ozmrepDeleteClass, path), kDeleteClass.name);
+        return fromStatus(askRepository(&OZMREPFT::ozmrepDeleteClass, path), kDeleteClass.name,
+                          classNameOf(path));
     });
 }
 

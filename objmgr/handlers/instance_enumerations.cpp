@@ -37,9 +37,10 @@ ReturnCode* int_EnumInstance(CIMObjectPath* path, const AskProvider& ask, CIMLis
 
 ReturnCode* ozm_EnumInstanceNames(CIMObjectPath* path, CIMList** paths) {
     const auto ask = [](const Provider& provider, CIMObjectPath* classPath, CIMList** found) {
-        return forwardTo(kProvider, kEnumerateInstanceNames.name, [&] {
+        ReturnCode* answer = forwardTo(kProvider, kEnumerateInstanceNames.name, [&] {
             return provider.call(&CMPIProviderIF::enumerateInstanceNames, classPath, nullptr, found);
         });
+        return checkNames(classPath, answer, *found);
     };
     return serveLogged(kEnumerateInstanceNames, path, [&] {
         logPath(u"Objectpath:", path);

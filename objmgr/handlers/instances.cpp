@@ -58,9 +58,13 @@ ReturnCode* ozm_CreateInstance(CIMObjectPath* path, CIMInstance* instance, CIMOb
         if (!instance) return noInstance();
 
         if (const auto provider = instanceProviderOf(path)) {
-            return forwardTo(kProvider, kCreateInstance.name, [&] {
-                return provider->fetch(created, &CMPIProviderIF::createInstance, path, instance);
+            CIMObjectPath* name = nullptr;
+            ReturnCode* answer = forwardTo(kProvider, kCreateInstance.name, [&] {
+                return provider->call(&CMPIProviderIF::createInstance, path, instance, &name);
             });
+            answer = checkName(path, answer, name);
+            if (succeeded(answer)) *created = name;
+            return answer;
         }
         if (equalsIgnoringCase(viewOf(path->className), u"CIM_Namespace"))
             return ozm_CreateNamespace(instance, created);

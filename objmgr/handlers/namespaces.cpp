@@ -21,15 +21,25 @@ ReturnCode* createNamespace(const CIMInstance* description, CIMObjectPath** crea
     OwnedString name(newInternalNamespaceString(givenName));
     const OwnedPath path(name ? newObjectPath(nullptr, name.release(), nullptr, nullptr, nullptr) : nullptr);
     if (!path) return outOfMemory();
+    // Named by its key Name, the namespace as it is stored.
     OwnedPath answer(
         newClassObjectPathFromWide(u"CIM_Namespace", formatStringParam(path->nameSpace), nullptr));
-    if (!answer) return outOfMemory();
+    OwnedString keyName(newCIMString(kName.buffer));
+    OwnedString keyText(copyCIMString(path->nameSpace));
+    OwnedValue keyValue(keyText ? newCIMValue(kTypeString, keyText.release()) : nullptr);
+    if (!answer || !keyName || !keyValue) return outOfMemory();
+    CIMProperty* key = newPropertyKey(keyName.get(), nullptr, keyValue.get());
+    if (!key) return outOfMemory();
+    disown(keyName, keyValue);
+    if (!isSuccessfulFree(objectPathAddKey(answer.get(), key))) return outOfMemory();
 
     const uint32_t status = forwardTo(kRepository, kCreateNamespace.name, [&] {
         return askRepository(&OZMREPFT::ozmrepCreateNamespace, path.get());
     });
     if (status == CIM_ERR_SUCCESS) *created = answer.release();
-    return newReturnCode(status);
+    if (status == CIM_ERR_INVALID_PARAMETER)
+        return newReturnCodeFmt(status, u"'%ls' is no valid namespace name", givenName->buffer);
+    return status == CIM_ERR_SUCCESS ? success() : fromStatus(status, kCreateNamespace.name, path->nameSpace);
 }
 
 uint32_t listNamespaces(CIMObjectPath* path, CIMList* paths) {

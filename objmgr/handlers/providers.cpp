@@ -25,7 +25,35 @@ ReturnCode* listFamily(const FamilyWalk& walk, CIMObjectPath* classPath, OwnedLi
     return success();
 }
 
+bool hasKeys(const CIMObjectPath* name) {
+    return name && !elements<CIMProperty>(name->keys).empty();
+}
+
+ReturnCode* keylessName(const CIMObjectPath* classPath) {
+    OwnedString provider;
+    askRepository(&OZMREPFT::ozmrepGetClassProvider, const_cast<CIMObjectPath*>(classPath), out(provider));
+    const char16_t* providerName = hasText(provider.get()) ? provider->buffer : u"(unknown)";
+    const char16_t* className = formatStringParam(classNameOf(classPath));
+    CIM_LOG(kLogError, u"Provider '%ls' answered an instance name without keys for class '%ls'", providerName,
+            className);
+    return newReturnCodeFmt(CIM_ERR_FAILED,
+                            u"Provider '%ls' answered an instance name without keys for class '%ls'",
+                            providerName, className);
+}
+
 }  // namespace
+
+ReturnCode* checkNames(const CIMObjectPath* classPath, ReturnCode* answer, const CIMList* names) {
+    if (!succeeded(answer)) return answer;
+    for (const CIMObjectPath* name : elements<CIMObjectPath>(names)) {
+        if (!hasKeys(name)) return keylessName(classPath);
+    }
+    return answer;
+}
+
+ReturnCode* checkName(const CIMObjectPath* classPath, ReturnCode* answer, const CIMObjectPath* name) {
+    return !succeeded(answer) || hasKeys(name) ? answer : keylessName(classPath);
+}
 
 ReturnCode* ensureHost(CIMObjectPath* path) {
     if (!path) return failure(CIM_ERR_INVALID_PARAMETER, u"Object path is NULL");

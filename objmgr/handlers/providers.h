@@ -37,6 +37,12 @@ private:
     PPAProviderHandle handle_{};
 };
 
+/// Passes the provider's answer on unless it holds an instance name without keys, which no client could
+/// read: that gives CIM_ERR_FAILED, logged, naming the provider and classPath, the class that it serves.
+/// names is read only after a success.
+ReturnCode* checkNames(const CIMObjectPath* classPath, ReturnCode* answer, const CIMList* names);
+ReturnCode* checkName(const CIMObjectPath* classPath, ReturnCode* answer, const CIMObjectPath* name);
+
 /// Puts a request to the provider of one class. It need not store a list when it succeeds.
 /// Capture by reference only: the collector does not see what a std::function holds.
 using AskProvider =

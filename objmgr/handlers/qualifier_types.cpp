@@ -23,19 +23,29 @@ uint32_t listQualifierTypes(CIMObjectPath* path, CIMList* list) {
 
 }  // namespace
 
+/// The repository refuses a declaration for one of two reasons, and tells neither.
+ReturnCode* explained(ReturnCode* result, const CIMString* name, const char16_t* change) {
+    if (getErrorFromRetCode(result) != CIM_ERR_FAILED || !hasText(name)) return result;
+    freeReturnCode(result);
+    return newReturnCodeFmt(CIM_ERR_FAILED,
+                            u"Qualifier type '%ls' is not %ls: classes use it, or it cannot be stored",
+                            name->buffer, change);
+}
+
 ReturnCode* ozm_SetQualifierType(CIMObjectPath* path, CIMQualifierType* declaration) {
-    return serve(kSetQualifierType, [&] {
-        const CIMString* name = declaration ? declaration->name : nullptr;
+    const CIMString* name = declaration ? declaration->name : nullptr;
+    ReturnCode* result = serve(kSetQualifierType, [&] {
         logReceived(kSetQualifierType.name, name);
         if (declaration) CIM_TRY(checkStorableValue(*declaration));
         const std::unique_lock changing(declarationChanges());
-        ReturnCode* result = fromStatus(
+        ReturnCode* stored = fromStatus(
             forwardTo(kRepository, kSetQualifierType.name,
                       [&] { return askRepository(&OZMREPFT::ozmrepSetQualifierType, path, declaration); }),
-            kSetQualifierType.name);
-        logResponse(kSetQualifierType.name, name, result);
-        return result;
+            kSetQualifierType.name, name);
+        logResponse(kSetQualifierType.name, name, stored);
+        return stored;
     });
+    return explained(result, name, u"changed");
 }
 
 ReturnCode* ozm_GetQualifierType(CIMString* nameSpace, CIMString* name, CIMQualifierType** declaration) {
@@ -50,16 +60,19 @@ ReturnCode* ozm_GetQualifierType(CIMString* nameSpace, CIMString* name, CIMQuali
 }
 
 ReturnCode* ozm_DeleteQualifierType(CIMObjectPath* path) {
-    return serveFromRepository(kDeleteQualifierType, classNameOf(path), [&] {
-        const std::unique_lock changing(declarationChanges());
-        return askRepository(&OZMREPFT::ozmrepDeleteQualifierType, path);
-    });
+    return explained(serveFromRepository(kDeleteQualifierType, classNameOf(path),
+                                         [&] {
+                                             const std::unique_lock changing(declarationChanges());
+                                             return askRepository(&OZMREPFT::ozmrepDeleteQualifierType, path);
+                                         }),
+                     classNameOf(path), u"deleted");
 }
 
 ReturnCode* ozm_EnumQualTypes(CIMObjectPath* path, CIMList** declarations) {
     const auto fill = [&](CIMList* list) {
         const auto ask = [&] { return listQualifierTypes(path, list); };
-        return fromStatus(forwardTo(kRepository, kEnumerateQualifierTypes.name, ask), u"EnumQualTypes");
+        return fromStatus(forwardTo(kRepository, kEnumerateQualifierTypes.name, ask), u"EnumQualTypes",
+                          path ? path->nameSpace : nullptr);
     };
     return serveLogged(kEnumerateQualifierTypes, [&] {
         return collect<CIMQualifierType>(declarations, u"ozm_enumQualTypes: new CIMObjectPathList failed",

@@ -54,15 +54,19 @@ ReturnCode* serveLogged(const Operation& operation, const CIMObjectPath* path, B
     });
 }
 
-/// The repository's bare status, with its name for a message.
+/// The repository's bare status, with its name for a message, or with the limit that the call met:
+/// the database's size, a full disk, a backup that cannot be written.
 ReturnCode* fromStatus(uint32_t status, const char16_t* operation);
+/// The same, but where the code tells why, the message says so of the subject, which may be NULL.
+ReturnCode* fromStatus(uint32_t status, const char16_t* operation, const CIMString* subject);
 
 /// A whole handler whose work is one call of the repository.
 template <typename Call>
 ReturnCode* serveFromRepository(const Operation& operation, const CIMString* subject, Call&& call) {
     return serve(operation, [&] {
         logReceived(operation.name, subject);
-        ReturnCode* result = fromStatus(forwardTo(kRepository, operation.name, call), operation.name);
+        ReturnCode* result =
+            fromStatus(forwardTo(kRepository, operation.name, call), operation.name, subject);
         logResponse(operation.name, subject, result);
         return result;
     });

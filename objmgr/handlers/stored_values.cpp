@@ -5,18 +5,27 @@
 namespace kelvor::objmgr {
 namespace {
 
-bool hasUnstorableNull(const CIMValue* value) {
-    if (!value || !isCIMValueArray(value) || elementTypeOf(value->type) == kTypeDateTime) return false;
-    for (const CIMValue* element : elements<CIMValue>(value->data.array)) {
-        if (element->isNull) return true;
+/// Why the repository cannot keep the value, or NULL when it can.
+const char16_t* whyUnstorable(const CIMValue* value) {
+    if (!value || !isCIMValueArray(value)) return nullptr;
+    const CIMType type = elementTypeOf(value->type);
+    const auto all = elements<CIMValue>(value->data.array);
+    if ((type == kTypeChar16 || type == kTypeReference) && !all.empty())
+        return u"The repository cannot store the elements of the array value of %ls: it keeps no elements of "
+               u"char16 or reference arrays";
+    if (type == kTypeDateTime) return nullptr;
+    for (const CIMValue* element : all) {
+        if (element->isNull)
+            return u"The repository cannot store the null element in the array value of %ls: it keeps null "
+                   u"elements only in arrays of datetime values";
     }
-    return false;
+    return nullptr;
 }
 
-ReturnCode* refused(const std::u16string& what) {
-    return failure(CIM_ERR_INVALID_PARAMETER,
-                   u"The repository cannot store the null element in the array value of " + what +
-                       u": it keeps null elements only in arrays of datetime values");
+/// Success when the value can be stored; what names what carries it.
+ReturnCode* checkValue(const CIMValue* value, const std::u16string& what) {
+    const char16_t* why = whyUnstorable(value);
+    return why ? newReturnCodeFmt(CIM_ERR_INVALID_PARAMETER, why, what.c_str()) : success();
 }
 
 std::u16string quoted(std::u16string_view kind, const CIMString* name) {
@@ -26,8 +35,7 @@ std::u16string quoted(std::u16string_view kind, const CIMString* name) {
 /// Refuses the first qualifier with such a value; owner names what carries the list.
 ReturnCode* checkQualifiers(const CIMList* qualifiers, const std::u16string& owner) {
     for (const CIMQualifier* qualifier : elements<CIMQualifier>(qualifiers)) {
-        if (hasUnstorableNull(qualifier->value))
-            return refused(quoted(u"qualifier", qualifier->name) + u" of " + owner);
+        CIM_TRY(checkValue(qualifier->value, quoted(u"qualifier", qualifier->name) + u" of " + owner));
     }
     return success();
 }
@@ -36,7 +44,7 @@ ReturnCode* checkProperties(const CIMList* properties, std::u16string_view kind,
                             const std::u16string& owner) {
     for (const CIMProperty* property : elements<CIMProperty>(properties)) {
         const std::u16string named = quoted(kind, property->name) + u" of " + owner;
-        if (hasUnstorableNull(property->value)) return refused(named);
+        CIM_TRY(checkValue(property->value, named));
         CIM_TRY(checkQualifiers(property->qualifiers, named));
     }
     return success();
@@ -57,8 +65,7 @@ ReturnCode* checkStorableValues(const CIMClass& cimClass) {
 }
 
 ReturnCode* checkStorableValue(const CIMQualifierType& declaration) {
-    if (hasUnstorableNull(declaration.value)) return refused(quoted(u"qualifier type", declaration.name));
-    return success();
+    return checkValue(declaration.value, quoted(u"qualifier type", declaration.name));
 }
 
 }  // namespace kelvor::objmgr

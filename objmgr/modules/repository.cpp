@@ -61,7 +61,8 @@ bool stopRepository() {
     const OZMERROR error = repository.ozmrepClose(std::exchange(repository.handle, nullptr));
     if (error == OZMERROR_SUCCESS) return true;
     CIM_LOG(kLogError, u"Failed to close the repository: %ls", ozmErrorGetString(error));
-    ozmError(u"the database was not closed cleanly: %ls", ozmErrorGetString(error));
+    ozmError(u"the database was not closed cleanly, with a backup that holds it: %ls",
+             ozmErrorGetString(error));
     return false;
 }
 

@@ -15,8 +15,10 @@ bool stopRepository();
 bool isRepositoryOpen();
 
 /// askRepository(&OZMREPFT::ozmrepDeleteClass, path) calls that entry with the open handle.
+/// A refusal for a limit that the call meets is noted for the answer, see refusalOf.
 template <typename Entry, typename... Arguments>
 uint32_t askRepository(Entry OZMREPFT::*entry, Arguments&&... arguments) {
+    ozmTakeRefusal();  // What an earlier call left.
     return (repository.*entry)(repository.handle, std::forward<Arguments>(arguments)...);
 }
 

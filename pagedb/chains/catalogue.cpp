@@ -71,6 +71,14 @@ OZMDBRootRecord catalogueKey(int32_t type, const char16_t* name) {
     return key;
 }
 
+bool holdsCatalogueRecord(PageImage& page) {
+    const ItemTree items(areaOf(page));
+    if (!items.isConsistent(kAreaBytes) || items.itemSize() != sizeof(OZMDBRootRecord)) return false;
+    const OZMDBRootRecord key = catalogueKey(OZMDB_CHAIN_ROOT, nullptr);
+    const uint16_t slot = items.find(&key, ozmdbRootCompare);
+    return slot != OZMDB_NO_SLOT && isPlausible(asRecord(items.item(slot)));
+}
+
 OZMERROR createCatalogue(ChainState& catalogue) {
     if (storage.pages->startPage() != OZMDB_NO_PAGE) return OZMERROR_ALREADY_EXISTS;
     OZMDBRootRecord& record = catalogue.record;

@@ -9,6 +9,9 @@ namespace kelvor::db {
 /// A record that has only its key.
 OZMDBRootRecord catalogueKey(int32_t type, const char16_t* name);
 
+/// Whether a page from the file holds the catalogue's own record, as the start page must.
+bool holdsCatalogueRecord(PageImage& page);
+
 /// Makes the catalogue's first page, with the record of that chain as its own.
 OZMERROR createCatalogue(ChainState& catalogue);
 

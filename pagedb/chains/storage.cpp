@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "file_check.h"
 #include "ozmlib/memory.h"
 #include "pages/backup.h"
 
@@ -21,45 +22,80 @@ OZMERROR lockOutOtherProcesses(const FileName& name) {
     return result != OZMERROR_SUCCESS && errno == EWOULDBLOCK ? OZMERROR_OBJECT_IN_USE : result;
 }
 
-/// Puts the backup in the place of a file that is missing, dirty or of the wrong size.
-OZMERROR dbchainValidateFile(const FileName& name, bool& restored) {
-    if (fileExists(name.path)) {
+/// How the start takes a file.
+enum class Start {
+    Checked,   ///< Sound, and its backup holds the same bytes.
+    AsItIs,    ///< New, or crashed without a usable backup: it gets its backup once it is open.
+    Restored,  ///< From its backup.
+};
+
+OZMERROR refused(const FileName& name, OZMERROR result, const char16_t* why) {
+    ozmError(u"ozmdbchain: the database '%s' %s [0x%02X - %s]\n", name.given.c_str(), why, result,
+             ozmErrorGetString(result));
+    return result;
+}
+
+/// Puts the backup in the place of a file that is missing, dirty or damaged, and refuses a damaged
+/// file that has no usable backup. A sound file is copied over its backup unless they agree, but only
+/// when every page passes the check: a good backup is never replaced by a damaged file.
+OZMERROR dbchainValidateFile(const FileName& name, Start& start) {
+    const FileState state = inspectFile(name.path);
+    if (state != FileState::Missing) {
         // A file that cannot be opened may well be sound, and newer than its backup.
         OwnedFile file;
         OZM_TRY(ozmFileOpenA(name.path.c_str(), out(file), OZMFILE_READ | OZMFILE_WRITE));
     }
-    uint32_t errors = 0;
-    if (ozmdbValidateFile(name.given.c_str(), 0, &errors) && errors == 0) return OZMERROR_SUCCESS;
+    if (state == FileState::Sound) {
+        start = Start::Checked;
+        const OZMERROR copied = backUpChecked(name);
+        if (copied == OZMERROR_OBJECT_INVALID)
+            return refused(name, copied, u"has damaged pages; it and its backup are left as they are");
+        if (copied != OZMERROR_SUCCESS)
+            return refused(name, copied, u"cannot be copied to its backup, without which it takes no change");
+        return copied;
+    }
 
+    uint32_t errors = 0;
+    if (state != FileState::Missing) ozmdbValidateFile(name.given.c_str(), 0, &errors);
     ozmError(u"ozmdbchain: dbchainValidateFile() detected corrupt database\n");
     const OZMERROR result = restore(name);
-    restored = result == OZMERROR_SUCCESS;
-    if (restored) {
+    if (result == OZMERROR_SUCCESS) {
+        start = Start::Restored;
         ozmError(u"ozmdbchain: dbchainValidateFile() restored backup database\n");
         return result;
     }
     ozmError(u"ozmdbchain: dbchainValidateFile() could not restore backup database [0x%02X - %s]\n", result,
              ozmErrorGetString(result));
-    // Going on with the bad file would end in copying it over a good backup.
-    return hasUsableBackup(name) ? result : OZMERROR_SUCCESS;
+    start = Start::AsItIs;
+    // Going on would end in copying a bad or an empty file over a backup that may be good.
+    if (hasBackup(name) && (state != FileState::Crashed || hasUsableBackup(name)))
+        return refused(name, result, u"is not used, and neither is its backup");
+    if (state == FileState::Damaged)
+        return refused(name, OZMERROR_OBJECT_INVALID, u"is damaged and has no backup");
+    return OZMERROR_SUCCESS;
 }
 
 OZMERROR start(const char16_t* fileName, uint32_t cacheBytes, uint32_t* created) {
     FileName name;
     OZM_TRY(FileName::resolve(fileName, name));
     OZM_TRY(lockOutOtherProcesses(name));
-    bool restored = false;
-    OZM_TRY(dbchainValidateFile(name, restored));
+    Start how = Start::AsItIs;
+    OZM_TRY(dbchainValidateFile(name, how));
 
     OZM_TRY(ozmPageManagerInitialize(fileName, cacheBytes, &storage.pages, created));
-    if (restored) storage.pages->assumeBackupIsCurrent();
-    // A start page without a catalogue on it is damage, which a new catalogue would only hide.
+    // Only a file without pages lacks a catalogue: any other was restored or refused.
     if (storage.pages->startPage() == OZMDB_NO_PAGE) OZM_TRY(ozmdbCreateRoot());
     OZM_TRY(ozmdbOpenRoot());
 
-    // A failure has been reported, and is no reason to refuse service.
-    storage.pages->backUpWhileRunning();
-    return OZMERROR_SUCCESS;
+    if (how != Start::AsItIs) {
+        storage.pages->assumeBackupIsCurrent();
+        return OZMERROR_SUCCESS;
+    }
+    // Every change must rest on a backup.
+    const OZMERROR copied = storage.pages->backUpWhileRunning();
+    if (copied != OZMERROR_SUCCESS)
+        return refused(name, copied, u"cannot be copied to its backup, without which it takes no change");
+    return copied;
 }
 
 /// Lets go of everything. A file that is still open is left as a crash would leave it.

@@ -1,6 +1,9 @@
 #include "pages/backup.h"
 
 #include <filesystem>
+#include <vector>
+
+#include "file_check.h"
 
 namespace kelvor::db {
 namespace {
@@ -11,10 +14,14 @@ std::string backupPath(const FileName& name) {
 
 /// The target is either the old file or the whole new one, whenever the process dies. The temporary
 /// has a fixed name, so that crashes leave at most one behind.
-OZMERROR copyOver(const FileName& name, const std::string& source, const std::string& target) {
+std::string temporaryPath(const FileName& name) {
     std::filesystem::path temporary = name.path;
     temporary.replace_filename("wbem-" + temporary.filename().string() + ".tmp");
+    return temporary.string();
+}
 
+OZMERROR copyOver(const FileName& name, const std::string& source, const std::string& target) {
+    const std::string temporary = temporaryPath(name);
     ozmFileDeleteA(temporary.c_str());
     OZM_TRY(ozmFileCopyA(source.c_str(), temporary.c_str()));
     const OZMERROR replaced = ozmFileReplaceA(temporary.c_str(), target.c_str());
@@ -22,16 +29,102 @@ OZMERROR copyOver(const FileName& name, const std::string& source, const std::st
     return replaced;
 }
 
-OZMERROR checkBackup(const FileName& name) {
-    OwnedFile file;
-    OZM_TRY(ozmFileOpenA(backupPath(name).c_str(), out(file), OZMFILE_READ));
-    OZMPAGEFILEHEADER header{};
-    OZM_TRY(readFileHeader(file.get(), header));
-    uint32_t size = 0;
-    OZM_TRY(ozmFileGetSize(file.get(), &size));
-    const bool whole = !(header.flags & OZMPAGEMAN_FILE_OPEN) && pagesIn(size) == header.pageCount;
-    return whole ? OZMERROR_SUCCESS : OZMERROR_FAILURE;
-}
+/// Copies a database file in one pass, in which every page is checked, and puts the copy in the place
+/// of the target only when the file is sound. Against a target that may hold the same bytes already,
+/// it writes nothing until the first difference, and nothing at all when there is none.
+class CheckedCopy {
+public:
+    CheckedCopy(const FileName& name, std::string source, std::string target)
+        : source_(std::move(source)), target_(std::move(target)), temporary_(temporaryPath(name)) {}
+    CheckedCopy(const CheckedCopy&) = delete;
+    CheckedCopy& operator=(const CheckedCopy&) = delete;
+    ~CheckedCopy() {
+        if (temporaryFile_) {
+            temporaryFile_.reset();
+            ozmFileDeleteA(temporary_.c_str());
+        }
+    }
+
+    OZMERROR run(bool targetMayMatch) {
+        if (inspectFile(source_) != FileState::Sound) return OZMERROR_OBJECT_INVALID;
+        OZM_TRY(ozmFileOpenA(source_.c_str(), out(sourceFile_), OZMFILE_READ));
+        uint32_t size = 0;
+        OZM_TRY(ozmFileGetSize(sourceFile_.get(), &size));
+        OZMPAGEFILEHEADER header{};
+        OZM_TRY(readFileHeader(sourceFile_.get(), header));
+
+        matches_ = targetMayMatch && opensWithSize(size);
+        if (!matches_) OZM_TRY(startTemporary(0));
+        PageCheck check(header.pageCount, false);
+        OZM_TRY(pass(0, sizeof(header), nullptr));
+        for (uint32_t offset = sizeof(header); offset < size;) {
+            const uint32_t count = std::min<uint32_t>(size - offset, sizeof(batch_));
+            OZM_TRY(pass(offset, count, &check));
+            offset += count;
+        }
+        if (check.finish(header.pageCount) != 0) return OZMERROR_OBJECT_INVALID;
+        if (matches_) return OZMERROR_SUCCESS;
+
+        OZM_TRY(ozmFileFlush(temporaryFile_.get()));
+        OZMERROR result = ozmFileClose(temporaryFile_.release());
+        if (result == OZMERROR_SUCCESS) result = ozmFileReplaceA(temporary_.c_str(), target_.c_str());
+        if (result != OZMERROR_SUCCESS) ozmFileDeleteA(temporary_.c_str());
+        return result;
+    }
+
+private:
+    static constexpr uint32_t kBatchPages = 128;
+
+    bool opensWithSize(uint32_t size) {
+        if (ozmFileOpenA(target_.c_str(), out(targetFile_), OZMFILE_READ) != OZMERROR_SUCCESS) return false;
+        uint32_t targetSize = 0;
+        return ozmFileGetSize(targetFile_.get(), &targetSize) == OZMERROR_SUCCESS && targetSize == size;
+    }
+
+    /// Reads, checks, compares and writes the bytes from offset on, whole pages from the header on.
+    OZMERROR pass(uint32_t offset, uint32_t count, PageCheck* check) {
+        char* bytes = reinterpret_cast<char*>(batch_);
+        uint32_t read = count;
+        OZM_TRY(ozmFileReadAt(sourceFile_.get(), offset, bytes, &read));
+        if (read != count) return OZMERROR_IO_ERROR;  // It has changed under our feet.
+        if (check) {
+            for (uint32_t page = 0; page < count / kPageSize; ++page) check->add(batch_[page]);
+        }
+        if (matches_) {
+            uint32_t compared = count;
+            OZM_TRY(ozmFileReadAt(targetFile_.get(), offset, compare_, &compared));
+            if (compared == count && std::memcmp(bytes, compare_, count) == 0) return OZMERROR_SUCCESS;
+            matches_ = false;
+            OZM_TRY(startTemporary(offset));
+        }
+        uint32_t written = count;
+        return ozmFileWriteAt(temporaryFile_.get(), offset, bytes, &written);
+    }
+
+    /// Begins the copy with the bytes up to offset, in which the target agreed with the source.
+    OZMERROR startTemporary(uint32_t offset) {
+        ozmFileDeleteA(temporary_.c_str());
+        OZM_TRY(ozmFileOpenA(temporary_.c_str(), out(temporaryFile_), OZMFILE_WRITE | OZMFILE_CREATE));
+        for (uint32_t done = 0; done < offset;) {
+            uint32_t count = std::min<uint32_t>(offset - done, sizeof(compare_));
+            OZM_TRY(ozmFileReadAt(targetFile_.get(), done, compare_, &count));
+            if (count == 0) return OZMERROR_IO_ERROR;
+            OZM_TRY(ozmFileWriteAt(temporaryFile_.get(), done, compare_, &count));
+            done += count;
+        }
+        return OZMERROR_SUCCESS;
+    }
+
+    std::string source_;
+    std::string target_;
+    std::string temporary_;
+    OwnedFile sourceFile_;
+    OwnedFile targetFile_;
+    OwnedFile temporaryFile_;
+    bool matches_ = false;
+    PageImage batch_[kBatchPages];
+    char compare_[kBatchPages * kPageSize];
+};
 
 OZMERROR withResolved(const char16_t* fileName, OZMERROR (*operation)(const FileName&)) {
     return guarded([&] {
@@ -41,10 +134,7 @@ OZMERROR withResolved(const char16_t* fileName, OZMERROR (*operation)(const File
     });
 }
 
-}  // namespace
-
-OZMERROR backUp(const FileName& name) {
-    const OZMERROR result = copyOver(name, name.path, backupPath(name));
+OZMERROR reported(const FileName& name, OZMERROR result) {
     if (result == OZMERROR_SUCCESS) {
         ozmDebug(u"ozmpagemanager: ozmPageManagerBackup() backed-up '%s'\n", name.given.c_str());
         return result;
@@ -55,9 +145,29 @@ OZMERROR backUp(const FileName& name) {
     return result;
 }
 
+OZMERROR checkedCopy(const FileName& name, const std::string& source, const std::string& target,
+                     bool targetMayMatch) {
+    return guarded([&] {
+        // Half a megabyte of buffers: not for the stack.
+        const std::unique_ptr<CheckedCopy> copy = std::make_unique<CheckedCopy>(name, source, target);
+        return copy->run(targetMayMatch);
+    });
+}
+
+}  // namespace
+
+OZMERROR backUp(const FileName& name) {
+    return reported(name, copyOver(name, name.path, backupPath(name)));
+}
+
+OZMERROR backUpChecked(const FileName& name) {
+    return reported(name, checkedCopy(name, name.path, backupPath(name), true));
+}
+
 OZMERROR restore(const FileName& name) {
-    OZM_TRY(checkBackup(name));
-    return copyOver(name, backupPath(name), name.path);
+    if (!hasUsableBackup(name))
+        return fileExists(backupPath(name)) ? OZMERROR_OBJECT_INVALID : OZMERROR_OS_ERROR;
+    return checkedCopy(name, backupPath(name), name.path, false);
 }
 
 bool hasBackup(const FileName& name) {
@@ -65,7 +175,7 @@ bool hasBackup(const FileName& name) {
 }
 
 bool hasUsableBackup(const FileName& name) {
-    return checkBackup(name) == OZMERROR_SUCCESS;
+    return inspectFile(backupPath(name)) == FileState::Sound;
 }
 
 }  // namespace kelvor::db

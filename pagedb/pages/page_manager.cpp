@@ -58,10 +58,11 @@ OZMERROR OZMPAGEMANAGER::close() {
     for (PageImage& page : cache_.slots()) page.header.references = 0;
     OZM_TRY(reportedAtClose(markClosed(), u"could not flush all pages"));
 
-    const OZMERROR closed =
-        reportedAtClose(ozmFileClose(file_.release()), u"could not close page manager file");
+    OZMERROR closed = reportedAtClose(ozmFileClose(file_.release()), u"could not close page manager file");
     if (closed == OZMERROR_SUCCESS) {
-        reportedAtClose(guarded([&] { return backUp(name_); }), u"could not backup database");
+        // The file is sound, but a crash from the next start on would go back to an older backup.
+        if (!backupIsCurrent_ || !hasBackup(name_))
+            closed = reportedAtClose(guarded([&] { return backUp(name_); }), u"could not backup database");
         ozmStatsDeinitialize(statistics_);
     } else {
         damaged_ = true;  // There is no file to go on with.
@@ -134,14 +135,20 @@ OZMERROR OZMPAGEMANAGER::readIn(uint32_t number, PageImage*& page) {
 OZMERROR OZMPAGEMANAGER::reserve(uint32_t pages) {
     constexpr uint32_t kPagesAhead = 64;
     const uint32_t needed = header_.pageCount + pages;
-    if (needed > kMaxPages) return OZMERROR_OBJECT_FULL;
+    if (needed > kMaxPages) {
+        ozmNoteRefusal(u"the database has reached its size limit of 2 GiB");
+        return OZMERROR_OBJECT_FULL;
+    }
     if (needed <= reservedUpTo_) return OZMERROR_SUCCESS;
 
     const OZMERROR result = reservePages(file_.get(), header_.pageCount, needed + kPagesAhead);
     const bool wasFull = std::exchange(diskIsFull_, result != OZMERROR_SUCCESS);
-    if (!diskIsFull_) reservedUpTo_ = needed + kPagesAhead;
-    if (diskIsFull_ && !wasFull)
-        ozmError(u"ozmpagemanager: the disk has no room for '%s' to grow\n", name_.given.c_str());
+    if (!diskIsFull_) {
+        reservedUpTo_ = needed + kPagesAhead;
+        return result;
+    }
+    if (!wasFull) ozmError(u"ozmpagemanager: the disk has no room for '%s' to grow\n", name_.given.c_str());
+    ozmNoteRefusal(u"the disk has no room for the database to grow");
     return result;
 }
 

@@ -43,7 +43,8 @@ void forgetBlocks(OZMDBVarString& string) {
 OZMERROR resize(OZMDBVarString& string, size_t length, char*& text) {
     if (string.room < sizeof(char*) || length >= UINT32_MAX) return OZMERROR_INVALID_PARAMETER;
     forgetBlocks(string);
-    text = length < string.room ? roomOf(string) : heap_value::allocate(roomOf(string), length + 1);
+    text =
+        length < string.room ? roomOf(string) : heap_value::allocate(roomOf(string), length + 1, string.head);
     string.length = text ? static_cast<uint32_t>(length) : 0;
     if (!text) return OZMERROR_OUT_OF_MEMORY;
     text[length] = 0;
@@ -125,7 +126,7 @@ OZMERROR ozmdbVarStringCreate(uint32_t room, OZMDBVarString* string, const char1
 
 OZMERROR ozmdbVarStringDelete(OZMDBVarString* string) {
     if (isLong(*string) && string->length > 0)
-        heap_value::release(roomOf(*string), sizeWithTerminator(*string));
+        heap_value::release(roomOf(*string), sizeWithTerminator(*string), string->head);
     std::memset(roomOf(*string), 0, string->room);
     string->room = 0;
     string->length = 0;
@@ -163,7 +164,8 @@ OZMERROR ozmdbVarStringGet(const OZMDBVarString* string, const char** text) {
 
 const char* ozmdbVarStringGetPSZ(const OZMDBVarString* string) {
     if (string->length == 0) return "";  // A fresh room has no terminator.
-    return isLong(*string) ? heap_value::find(roomOf(*string), sizeWithTerminator(*string)) : roomOf(*string);
+    if (!isLong(*string)) return roomOf(*string);
+    return heap_value::find(roomOf(*string), sizeWithTerminator(*string), string->head);
 }
 
 OZMERROR ozmdbVarStringCopy(const OZMDBVarString* string, char16_t* buffer, uint32_t characters) {
@@ -211,20 +213,25 @@ OZMERROR ozmdbVarStringInsertRecord(OZMDBVarString* string) {
     if (!isLong(*string)) return OZMERROR_INAPPROPRIATE_CALL;
     const char* text = nullptr;
     OZM_TRY(ozmdbVarStringGet(string, &text));
-    return storedTexts.store({text, sizeWithTerminator(*string)}, string->head);
+    const OZMDBIndexRecord before = string->head;
+    OZM_TRY(storedTexts.store({text, sizeWithTerminator(*string)}, string->head));
+    heap_value::bind(roomOf(*string), sizeWithTerminator(*string), before, string->head);
+    return OZMERROR_SUCCESS;
 }
 
 OZMERROR ozmdbVarStringGetRecord(OZMDBVarString* string) {
     if (!isLong(*string)) return OZMERROR_INAPPROPRIATE_CALL;
     const size_t size = sizeWithTerminator(*string);
-    OZM_TRY(heap_value::load(roomOf(*string), size, storedTexts, string->head));
-    heap_value::find(roomOf(*string), size)[string->length] = 0;  // The file may lack the terminator.
+    char* text = nullptr;
+    OZM_TRY(heap_value::load(roomOf(*string), size, storedTexts, string->head, text));
+    text[string->length] = 0;  // The file may lack the terminator.
     return OZMERROR_SUCCESS;
 }
 
 OZMERROR ozmdbVarStringDeleteRecord(OZMDBVarString* string) {
     if (!isLong(*string)) return OZMERROR_INAPPROPRIATE_CALL;
     OZM_TRY(storedTexts.erase(string->head, sizeWithTerminator(*string)));
+    heap_value::unbind(roomOf(*string), sizeWithTerminator(*string), string->head);
     forgetBlocks(*string);
     return OZMERROR_SUCCESS;
 }

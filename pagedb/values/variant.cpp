@@ -60,7 +60,7 @@ OZMERROR makeRoom(OZMDBVariant& variant, size_t size, char*& data) {
     if (size < variant.room) {
         data = roomOf(variant);
     } else {
-        data = heap_value::allocate(variant.value, size);
+        data = heap_value::allocate(variant.value, size, variant.head);
         if (!data) return OZMERROR_OUT_OF_MEMORY;
         std::memset(roomOf(variant), 0, sizeof(uint32_t));
     }
@@ -129,7 +129,7 @@ OZMERROR ozmdbVariantDeinitialize(OZMDBVariant* variant) {
 }
 
 OZMERROR ozmdbVariantEmpty(OZMDBVariant* variant) {
-    if (isLong(*variant)) heap_value::release(variant->value, variant->size);
+    if (isLong(*variant)) heap_value::release(variant->value, variant->size, variant->head);
     variant->isNull = 1;
     variant->size = 0;
     return OZMERROR_SUCCESS;
@@ -137,7 +137,9 @@ OZMERROR ozmdbVariantEmpty(OZMDBVariant* variant) {
 
 OZMERROR ozmdbVariantAllocate(OZMDBVariant* variant) {
     if (!isLong(*variant)) return OZMERROR_INAPPROPRIATE_CALL;
-    return heap_value::allocate(variant->value, variant->size) ? OZMERROR_SUCCESS : OZMERROR_OUT_OF_MEMORY;
+    variant->head = OZMDB_NO_LOCATION;  // The new bytes are no stored value.
+    return heap_value::allocate(variant->value, variant->size, variant->head) ? OZMERROR_SUCCESS
+                                                                              : OZMERROR_OUT_OF_MEMORY;
 }
 
 // ---- Setting
@@ -206,7 +208,8 @@ OZMERROR ozmdbVariantGetDataPointer(const OZMDBVariant* variant, const void** da
         if (variant->size != kFixedSizes[variant->type]) return OZMERROR_OBJECT_INVALID;
         found = variant->value;
     } else {
-        found = isLong(*variant) ? heap_value::find(variant->value, variant->size) : roomOf(*variant);
+        found = isLong(*variant) ? heap_value::find(variant->value, variant->size, variant->head)
+                                 : roomOf(*variant);
         if (!found) return OZMERROR_OBJECT_INVALID;
     }
     *data = found;
@@ -230,13 +233,18 @@ OZMERROR ozmdbVariantGetData(const OZMDBVariant* variant, void* buffer, uint32_t
 OZMERROR ozmdbVariantInsertRecord(OZMDBVariant* variant) {
     if (!isLong(*variant)) return OZMERROR_INAPPROPRIATE_CALL;
     if (!canBeStoredLong(variant->type)) return OZMERROR_FAILURE;
-    const char* data = heap_value::find(variant->value, variant->size);
-    return data ? storedValues.store({data, variant->size}, variant->head) : OZMERROR_OBJECT_INVALID;
+    const char* data = heap_value::find(variant->value, variant->size, variant->head);
+    if (!data) return OZMERROR_OBJECT_INVALID;
+    const OZMDBIndexRecord before = variant->head;
+    OZM_TRY(storedValues.store({data, variant->size}, variant->head));
+    heap_value::bind(variant->value, variant->size, before, variant->head);
+    return OZMERROR_SUCCESS;
 }
 
 OZMERROR ozmdbVariantGetRecord(OZMDBVariant* variant) {
     if (!isLong(*variant)) return OZMERROR_INAPPROPRIATE_CALL;
-    return heap_value::load(variant->value, variant->size, storedValues, variant->head);
+    char* data = nullptr;
+    return heap_value::load(variant->value, variant->size, storedValues, variant->head, data);
 }
 
 OZMERROR ozmdbVariantDeleteRecord(const OZMDBVariant* variant) {

@@ -16,10 +16,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// Far more than clients that connect at once, and few enough for one poll.
-constexpr size_t kMostWaiting = 1024;
+/// Connections accepted at one wake-up, for a poll that the newcomers do not delay too long.
+constexpr size_t kMostAccepted = 1024;
 constexpr size_t kBytesLookedAt = 16;
-constexpr std::string_view kNotHttp = "The request does not begin as HTTP.\n";
 
 struct Waiting {
     Descriptor socket;
@@ -53,28 +52,40 @@ Verdict lookAt(const Waiting& waiting) {
     return verdict;
 }
 
+struct Refusal {
+    std::string_view statusLine;
+    std::string_view reason;
+};
+
+constexpr Refusal kNotHttp = {"400 Bad Request", "The request does not begin as HTTP.\n"};
+constexpr Refusal kBusy = {"503 Service Unavailable",
+                           "The server holds as many connections as it may; try again later.\n"};
+
 /// What was sent is read first, so that the close does not reset the connection before the client
 /// has the answer.
-void refuse(const Waiting& waiting) {
+void refuse(const Waiting& waiting, const Refusal& refusal) {
     char discarded[4096];
     while (recv(waiting.socket.get(), discarded, sizeof discarded, MSG_DONTWAIT) > 0) {
     }
-    const std::string answer = "HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\nContent-Length: " +
-                               std::to_string(kNotHttp.size()) + "\r\nConnection: close\r\n\r\n" +
-                               std::string(kNotHttp);
+    const std::string answer =
+        "HTTP/1.1 " + std::string(refusal.statusLine) +
+        "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(refusal.reason.size()) +
+        "\r\nConnection: close\r\n\r\n" + std::string(refusal.reason);
     send(waiting.socket.get(), answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     shutdown(waiting.socket.get(), SHUT_WR);
 }
 
 }  // namespace
 
-bool ConnectionGate::start(Descriptor listening, std::chrono::seconds idle, HandOver handOver) {
+bool ConnectionGate::start(Descriptor listening, std::chrono::seconds idle, size_t mostWaiting,
+                           HandOver handOver) {
     constexpr auto kNoLimit = std::chrono::hours(24 * 365);
     if (idle.count() == 0) idle = kNoLimit;
     wake_ = Descriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!wake_) return false;
     listening_ = std::move(listening);
     idle_ = idle;
+    mostWaiting_ = std::max<size_t>(mostWaiting, 1);
     handOver_ = std::move(handOver);
     thread_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
     return true;
@@ -112,23 +123,29 @@ void ConnectionGate::run(const std::stop_token& stop) {
             const Verdict verdict = polled->revents           ? lookAt(*one)
                                     : now >= one->silentUntil ? Verdict::Close
                                                               : Verdict::Wait;
-            if (verdict == Verdict::Refuse) refuse(*one);
+            if (verdict == Verdict::Refuse) refuse(*one, kNotHttp);
             if (verdict == Verdict::HandOver) {
-                handOver_(one->socket.release(), reinterpret_cast<const sockaddr*>(&one->address),
-                          one->length);
+                if (handOver_(one->socket.get(), reinterpret_cast<const sockaddr*>(&one->address),
+                              one->length)) {
+                    one->socket.release();
+                } else {
+                    refuse(*one, kBusy);
+                }
             }
             one = verdict == Verdict::Wait ? std::next(one) : waiting.erase(one);
         }
 
         if (!(watched[1].revents & POLLIN)) continue;
-        for (size_t accepted = 0; accepted < kMostWaiting; ++accepted) {
+        for (size_t accepted = 0; accepted < kMostAccepted; ++accepted) {
             Waiting one;
             one.silentUntil = now + idle_;
             one.socket = Descriptor(accept4(listening_.get(), reinterpret_cast<sockaddr*>(&one.address),
                                             &one.length, SOCK_CLOEXEC | SOCK_NONBLOCK));
             if (!one.socket && errno != EINTR) break;
-            // Beyond that many, a newcomer is closed at once.
-            if (one.socket && waiting.size() < kMostWaiting) waiting.push_back(std::move(one));
+            if (!one.socket) continue;
+            // The oldest is the one most likely to stay silent; it is closed.
+            if (waiting.size() >= mostWaiting_) waiting.pop_front();
+            waiting.push_back(std::move(one));
         }
     }
 }

@@ -13,18 +13,22 @@ namespace kelvor::http {
 /// Accepts the connections of the server and hands each over once its first bytes have come. One
 /// whose first bytes cannot begin an HTTP request gets a 400 at once, which the library would send
 /// only for some, and only after a line end; one that stays silent is closed after the idle time.
+/// When as many wait as may, the one that has waited longest makes room for a newcomer, so that
+/// silent connections cannot shut out a client that speaks at once.
 class ConnectionGate {
 public:
-    /// Takes over the connection; it closes the socket itself when it cannot.
-    using HandOver = std::function<void(int socket, const sockaddr* address, socklen_t length)>;
+    /// Takes over the connection, and then closes the socket itself when it cannot serve it; or
+    /// answers false, without taking it, when the server holds as many connections as it may, and the
+    /// gate tells the client so.
+    using HandOver = std::function<bool(int socket, const sockaddr* address, socklen_t length)>;
 
     ConnectionGate() = default;
     ConnectionGate(const ConnectionGate&) = delete;
     ConnectionGate& operator=(const ConnectionGate&) = delete;
     ~ConnectionGate() { stop(); }
 
-    /// An idle time of 0 is none.
-    bool start(Descriptor listening, std::chrono::seconds idle, HandOver handOver);
+    /// An idle time of 0 is none. At most mostWaiting connections wait for their first bytes.
+    bool start(Descriptor listening, std::chrono::seconds idle, size_t mostWaiting, HandOver handOver);
     /// Accepts nothing more, and closes the connections that have not been handed over.
     void stop();
 
@@ -34,6 +38,7 @@ private:
     Descriptor listening_;
     Descriptor wake_;
     std::chrono::seconds idle_{};
+    size_t mostWaiting_ = 0;
     HandOver handOver_;
     std::jthread thread_;
 };

@@ -150,26 +150,33 @@ bool Exchange::isCimRequest() const {
 }
 
 std::optional<Exchange::Fault> Exchange::framingFault() const {
-    struct Lengths {
-        std::optional<std::string_view> first;
-        bool differ = false;
-    } lengths;
+    struct Framing {
+        std::optional<std::string_view> length;
+        bool lengthsDiffer = false;
+        int codings = 0;
+        bool otherCoding = false;
+    } framing;
     MHD_get_connection_values(
         connection_, MHD_HEADER_KIND,
         [](void* state, MHD_ValueKind, const char* name, const char* value) {
-            auto& seen = *static_cast<Lengths*>(state);
-            if (!equalsIgnoringCase(viewOf(name), MHD_HTTP_HEADER_CONTENT_LENGTH)) return MHD_YES;
-            if (!seen.first) seen.first = viewOf(value);
-            seen.differ = seen.differ || *seen.first != viewOf(value);
+            auto& seen = *static_cast<Framing*>(state);
+            if (equalsIgnoringCase(viewOf(name), MHD_HTTP_HEADER_CONTENT_LENGTH)) {
+                if (!seen.length) seen.length = viewOf(value);
+                seen.lengthsDiffer = seen.lengthsDiffer || *seen.length != viewOf(value);
+            } else if (equalsIgnoringCase(viewOf(name), MHD_HTTP_HEADER_TRANSFER_ENCODING)) {
+                ++seen.codings;
+                seen.otherCoding =
+                    seen.otherCoding || !equalsIgnoringCase(withoutTrailing(viewOf(value), " \t"), "chunked");
+            }
             return MHD_YES;
         },
-        &lengths);
-    if (lengths.differ)
+        &framing);
+    if (framing.lengthsDiffer)
         return Fault{MHD_HTTP_BAD_REQUEST, "The request has two different Content-Length headers."};
 
-    // Another coding leaves the end of the body unknown, and the library would wait for it.
-    const char* coding = header(MHD_HTTP_HEADER_TRANSFER_ENCODING);
-    if (coding && !equalsIgnoringCase(withoutTrailing(viewOf(coding), " \t"), "chunked")) {
+    // Another coding, in any of the headers that list them, leaves the end of the body unknown, and
+    // the library, which reads the first alone, would wait for it or take the body as chunked.
+    if (framing.otherCoding || framing.codings > 1) {
         return Fault{MHD_HTTP_NOT_IMPLEMENTED, "The only transfer coding understood is chunked."};
     }
     return std::nullopt;

@@ -12,12 +12,14 @@
 namespace kelvor::http {
 namespace {
 
-/// Leaves descriptors for the database, the logs and the providers, however many clients come.
+/// Leaves descriptors for the database, the logs and the providers, however many clients come. A
+/// connection that is served takes two, its socket and the deadline watcher's copy of it; one that
+/// waits for its first bytes takes one, and no more of those wait than are served.
 unsigned connectionLimit() {
     constexpr rlim_t kMostConnections = 4096;
     rlimit descriptors{};
     getrlimit(RLIMIT_NOFILE, &descriptors);
-    return static_cast<unsigned>(std::min(kMostConnections, descriptors.rlim_cur / 8 * 7));
+    return static_cast<unsigned>(std::min(kMostConnections, descriptors.rlim_cur / 8 * 7 / 3));
 }
 
 }  // namespace
@@ -31,19 +33,31 @@ bool Server::start(Descriptor listening) {
     // The gate accepts the connections and hands them to the library.
     constexpr unsigned kFlags =
         MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_NO_LISTEN_SOCKET;
+    // The library stalls for good when a connection is added beyond its own limit, so the gate keeps
+    // to a lower one: the library's leaves room for the connections that have closed but that it has
+    // not yet cleaned up.
+    mostConnections_ = static_cast<int>(std::max(connectionLimit(), 1U));
     // clang-format off
     daemon_ = MHD_start_daemon(kFlags, 0, nullptr, nullptr, onRequest, this,
                                MHD_OPTION_NOTIFY_COMPLETED, onCompleted, this,
                                MHD_OPTION_NOTIFY_CONNECTION, onConnection, this,
-                               MHD_OPTION_CONNECTION_LIMIT, connectionLimit(),
+                               MHD_OPTION_CONNECTION_LIMIT, 2 * static_cast<unsigned>(mostConnections_),
                                MHD_OPTION_CONNECTION_TIMEOUT, unsigned{limits_.idleSeconds},
                                MHD_OPTION_END);
     // clang-format on
     if (!daemon_) return false;
     deadlines_.start();
     return gate_.start(std::move(listening), std::chrono::seconds(limits_.idleSeconds),
+                       static_cast<size_t>(mostConnections_),
                        [this](int socket, const sockaddr* address, socklen_t length) {
-                           MHD_add_connection(daemon_, socket, address, length);
+                           if (connections_.fetch_add(1) >= mostConnections_) {
+                               --connections_;
+                               return false;
+                           }
+                           // Else it has closed the socket, and will not say so.
+                           if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES)
+                               --connections_;
+                           return true;
                        });
 }
 
@@ -98,8 +112,12 @@ void Server::onCompleted(void* self, MHD_Connection* connection, void** request,
 
 void Server::onConnection(void* self, MHD_Connection* connection, void**,
                           MHD_ConnectionNotificationCode change) {
-    auto& deadlines = static_cast<Server*>(self)->deadlines_;
-    if (change == MHD_CONNECTION_NOTIFY_CLOSED) return deadlines.closed(connection);
+    auto& server = *static_cast<Server*>(self);
+    auto& deadlines = server.deadlines_;
+    if (change == MHD_CONNECTION_NOTIFY_CLOSED) {
+        --server.connections_;
+        return deadlines.closed(connection);
+    }
     const MHD_ConnectionInfo* socket = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
     if (socket) deadlines.opened(connection, socket->connect_fd);
 }

@@ -51,6 +51,8 @@ private:
     RequestDeadlines deadlines_;
     ConnectionGate gate_;
     MHD_Daemon* daemon_ = nullptr;
+    int mostConnections_ = 0;
+    std::atomic<int> connections_ = 0;  ///< Handed to the library and not yet closed.
     std::atomic<bool> stopping_ = false;
     std::atomic<int> running_ = 0;     ///< Requests inside the object manager.
     std::atomic<int> unanswered_ = 0;  ///< Those, and the ones whose answers are on their way.

@@ -3,6 +3,7 @@
 
 #include "cursor.h"
 #include "schema/methods.h"
+#include "schema/propagation.h"
 #include "schema/properties.h"
 #include "schema/qualifiers.h"
 #include "store/directory.h"
@@ -38,7 +39,8 @@ OZMERROR readClass(OZMREPHANDLE* handle, const OZMDBID& classID, uint32_t flags,
                    CIMClass** cimClass) {
     const Reading reading = {.localOnly = (flags & OZMREP_LOCAL_ONLY) != 0,
                              .includeQualifiers = (flags & OZMREP_INCLUDE_QUALIFIERS) != 0,
-                             .filter = &filter};
+                             .filter = &filter,
+                             .marksPropagated = true};
     const KnownClass* known = nullptr;
     OZM_TRY(knownClass(handle, classID, known));
     OwnedString name(newString(known->name));
@@ -51,6 +53,7 @@ OZMERROR readClass(OZMREPHANDLE* handle, const OZMDBID& classID, uint32_t flags,
     OwnedList<CIMProperty> properties;
     OZM_TRY(ignoringNotFound(getSuperclassName(handle, *known, out(superclass))));
     if (reading.includeQualifiers) OZM_TRY(ozmrepintGetQualifierListByElement(handle, classID, qualifiers));
+    markPropagated(qualifiers.get(), /*inherited=*/false);
     if (!filter.names()) OZM_TRY(ozmrepintGetMethods(handle, *known, reading, methods));
     OZM_TRY(ozmrepintGetProperties(handle, *known, reading, properties));
 

@@ -2,6 +2,7 @@
 
 #include "ozmrepository/conversions.h"
 #include "schema/parameters.h"
+#include "schema/propagation.h"
 #include "schema/qualifiers.h"
 #include "statistics.h"
 #include "store/elements.h"
@@ -34,12 +35,11 @@ OZMERROR addMethod(OZMREPHANDLE* handle, const OZMREPELEMENT& element, bool inhe
     if (includeQualifiers) OZM_TRY(ozmrepintGetQualifierListByElement(handle, element.id, qualifiers));
     OZM_TRY(ozmrepintGetParameters(handle, element.id, includeQualifiers, parameters));
 
-    const bool propagated = inherited || (element.flags & OZMREP_PROPAGATED);
     OwnedMethod method;
-    OZM_TRY(
-        deliver(newMethod(name.get(), nullptr, propagated, qualifiers.get(), returnType, parameters.get()),
-                out(method), name, qualifiers, parameters));
+    OZM_TRY(deliver(newMethod(name.get(), nullptr, inherited, qualifiers.get(), returnType, parameters.get()),
+                    out(method), name, qualifiers, parameters));
     if (element.flags & OZMREP_OVERRIDE) setMethodOverride(method.get());
+    markPropagated(*method, inherited);
     return addTo(methods, std::move(method));
 }
 

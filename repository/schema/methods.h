@@ -11,8 +11,9 @@ namespace kelvor::repo {
 OZMERROR ozmrepintInsertMethods(OZMREPHANDLE* handle, const OZMDBID& namespaceID, const OZMDBID& classID,
                                 const CIMList* methods);
 
-/// The class's own by name, then those of each ancestor that no nearer class declares again, marked as
-/// propagated. A local read of a class that has none gives no list.
+/// The class's own by name, then those of each ancestor that no nearer class declares again, these
+/// marked as propagated with their qualifiers and those of their parameters. A local read of a class that has
+/// none gives no list.
 OZMERROR ozmrepintGetMethods(OZMREPHANDLE* handle, const KnownClass& known, const Reading& reading,
                              OwnedList<CIMMethod>& methods);
 

@@ -1,5 +1,6 @@
 #include "schema/properties.h"
 
+#include "schema/propagation.h"
 #include "schema/providers.h"
 #include "schema/qualifiers.h"
 #include "statistics.h"
@@ -107,6 +108,7 @@ OZMERROR repPropertiesGetLocal(OZMREPHANDLE* handle, const OZMDBID& classID, boo
         OZM_TRY(ignoringNotFound(repPropertiesGetProperty(handle, element, reading, out(property))));
         if (!property) return OZMERROR_SUCCESS;
         if (inherited) repPropertyApplyFlavorRules(*property);
+        if (reading.marksPropagated) markPropagated(*property, inherited);
         return gathered.add(std::move(property));
     });
 }

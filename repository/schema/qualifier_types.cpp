@@ -39,9 +39,37 @@ Status ozmrepCreateQualifierType(OZMREPHANDLE* handle, const OZMDBID& namespaceI
     return statusOfInsert(handle->store->qualifierTypes.insert(row));
 }
 
+bool haveEqualValues(const CIMValue* a, const CIMValue* b) {
+    const bool aNull = !a || a->isNull;
+    const bool bNull = !b || b->isNull;
+    if (aNull || bNull) return aNull == bNull && getCIMValueType(a) == getCIMValueType(b);
+    return isCIMValueEqual(a, b) != 0;
+}
+
+/// Whether the declaration would read back as the stored one does, its name spelt as it is. Both are
+/// compared as they read back, as the stored form may not keep all that a value tells.
+OZMERROR isUnchanged(OZMREPHANDLE* handle, const QualifierTypeRow& stored,
+                     const CIMQualifierType& declaration, bool& unchanged) {
+    QualifierTypeRow given;
+    OZM_TRY(qtypeFromCCIM(handle, &declaration, &given));
+    OwnedQualifierType current;
+    OwnedQualifierType asGiven;
+    OZM_TRY(qtypeToCCIM(handle, &stored, out(current)));
+    OZM_TRY(qtypeToCCIM(handle, &given, out(asGiven)));
+    unchanged = viewOf(current->name) == viewOf(asGiven->name) && current->flavors == asGiven->flavors &&
+                current->scope == asGiven->scope &&
+                getCIMValueType(current->value) == getCIMValueType(asGiven->value) &&
+                haveEqualValues(current->value, asGiven->value);
+    return OZMERROR_SUCCESS;
+}
+
+/// A declaration given again as it stands changes nothing, so it is accepted while classes use it.
 Status ozmrepModifyQualifierType(OZMREPHANDLE* handle, const QualifierTypeRow& stored,
                                  const CIMQualifierType* declaration) {
     const CountedScope counted(handle->store->statistics, Statistic::ModifyQualifier);
+    bool unchanged = false;
+    OZM_TRY(statusOf(isUnchanged(handle, stored, *declaration, unchanged)));
+    if (unchanged) return CIM_ERR_SUCCESS;
     OZM_TRY(prepareToChange(handle, stored));
     QualifierTypeRow row;
     row.id = stored.id;

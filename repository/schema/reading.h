@@ -13,6 +13,9 @@ struct Reading {
     bool includeQualifiers = false;
     const PropertyFilter* filter = nullptr;  ///< NULL for all.
     uint32_t requiredFlags = 0;              ///< Only the properties whose elements have all of these.
+    /// A class read marks what is propagated by where it comes from (schema/propagation.h); other
+    /// reads keep the flags that were stored.
+    bool marksPropagated = false;
 
     /// The classes whose members count, the nearest first.
     std::span<const OZMDBID> classesOf(const KnownClass& known) const {

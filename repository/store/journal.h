@@ -17,6 +17,30 @@ public:
 
     bool empty() const { return steps_.empty() && reversible_; }
 
+    /// From then on every change is refused for that static reason, unless retry, which the first
+    /// change of a call runs while nothing is half done, answers true.
+    using Retry = bool (*)(void* context);
+    void refuseChanges(const char16_t* reason, Retry retry, void* context) {
+        refusal_ = reason;
+        retry_ = retry;
+        context_ = context;
+    }
+    void reopen() { refusal_ = nullptr; }
+    bool refusesChanges() const { return refusal_ != nullptr; }
+
+    /// At the first hold on the lock.
+    void beginCall() { hasChanged_ = false; }
+    /// Precedes every change.
+    OZMERROR admit() {
+        if (refusal_ && !hasChanged_ && retry_ && retry_(context_)) reopen();
+        if (refusal_) {
+            ozmNoteRefusal(refusal_);
+            return OZMERROR_IO_ERROR;
+        }
+        hasChanged_ = true;
+        return OZMERROR_SUCCESS;
+    }
+
     /// Notes a change that has been made. finish, if given, runs once the change is there to stay.
     template <typename UndoAction>
     void record(UndoAction undo, Finish finish = {}) {
@@ -57,6 +81,10 @@ private:
 
     std::vector<Step> steps_;
     bool reversible_ = true;
+    const char16_t* refusal_ = nullptr;
+    Retry retry_ = nullptr;
+    void* context_ = nullptr;
+    bool hasChanged_ = false;  ///< Since the call began.
 };
 
 }  // namespace kelvor::repo

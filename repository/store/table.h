@@ -102,6 +102,7 @@ public:
     // of a long value's blocks for its address. The journal keeps images, which own no memory.
 
     OZMERROR insert(const Row& row, OZMDBID* id = nullptr) {
+        OZM_TRY(journal_.admit());
         changing(row);
         Row image = row;
         OZM_TRY(ozmdbTableInsertRecord(table(), &image, sizeof(Row), id));
@@ -115,6 +116,7 @@ public:
 
     /// Puts a new row in the place of one that was read and has the same key.
     OZMERROR replace(const Row& stored, const Row& row) {
+        OZM_TRY(journal_.admit());
         changing(stored);
         Row image = row;
         OZM_TRY(ozmdbTableUpdateRecord(table(), &image));
@@ -131,6 +133,7 @@ public:
     /// Of a table without identifiers. The blocks of long values stay in the file.
     template <Compare partialKey = compareKeys>
     OZMERROR removeAll(const Row& key) {
+        OZM_TRY(journal_.admit());
         changing(key);
         std::vector<Row> images;
         OZM_TRY(forEach<partialKey>(key, [&](const Row& row) {
@@ -148,6 +151,7 @@ public:
 
     /// There is no way back, as an identifier is never given again: make this the last step.
     OZMERROR remove(const OZMDBID& id) {
+        OZM_TRY(journal_.admit());
         if (classes_) classes_->forget();  // Of any type: the row is not read.
         journal_.recordIrreversible();     // Even a failure can leave the record deleted.
         return ozmdbTableDeleteRecordByID(table(), &id);

@@ -93,7 +93,8 @@ TEST_F(ClientRequests, InstanceOperationsGoThroughTheServerAndBack) {
     loop(CIMXMLencode_enumerateInstanceNames(classPath(), 0), "EnumInstanceNames(root/cimv2:C)",
          by(CIMXMLdecode_enumerateInstanceNamesResult), "[Thing(Id=UINT32 7)]");
     loop(CIMXMLencode_execQuery(classPath(), newString("SELECT"), newString("CQL"), 0),
-         "ExecQuery(root/cimv2:Container, SELECT, CQL)", by(CIMXMLdecode_execQuery), "[Thing{Id=UINT32 7}]");
+         "ExecQuery(root/cimv2:Container, SELECT, CQL)", by(CIMXMLdecode_execQuery),
+         "[//192.0.2.2/root/cimv2:Thing(Id=UINT32 7){Id=UINT32 7}]");
     loopVoid(CIMXMLencode_deleteInstance(thing, 0), "DeleteInstance(" + kThing + ")",
              CIMXMLdecode_deleteInstance);
     loopVoid(CIMXMLencode_setProperty(thing, newString("P"), newCIMValue(kTypeReference, classPath()), 0),

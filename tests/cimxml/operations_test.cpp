@@ -85,7 +85,7 @@ const std::vector<Case> kCases = {
     {"SetProperty", kInstance + kProperty, "SetProperty(root/cimv2:Thing(Id=UINT32 7), P, STRING null)", ""},
     {"ExecQuery",
      xml::parameter("QueryLanguage", xml::value("CQL")) + xml::parameter("Query", xml::value("SELECT")),
-     "ExecQuery(root/cimv2:Container, SELECT, CQL)", "VALUE.OBJECT"},
+     "ExecQuery(root/cimv2:Container, SELECT, CQL)", "VALUE.OBJECTWITHPATH><INSTANCEPATH"},
 
     {"Associators", kObject, "Associators(root/cimv2:Thing(Id=UINT32 7), -, -, -, -, 0, 0, -)",
      "VALUE.OBJECTWITHPATH><INSTANCEPATH"},
@@ -102,6 +102,11 @@ const std::vector<Case> kCases = {
      "References(root/cimv2:Thing(Id=UINT32 7), B, -, 0, 1, -)", "VALUE.OBJECTWITHPATH"},
     {"ReferenceNames", kObject + xml::parameter("Role", xml::value("r")),
      "ReferenceNames(root/cimv2:Thing(Id=UINT32 7), -, r)", "OBJECTPATH"},
+    // An instance name without keys names instances all the same, and a class name the class.
+    {"ReferenceNames", xml::parameter("ObjectName", xml::element("INSTANCENAME", "CLASSNAME='C'", "")),
+     "ReferenceNames(root/cimv2:C(), -, -)", "OBJECTPATH"},
+    {"ReferenceNames", xml::parameter("ObjectName", className("C")), "ReferenceNames(root/cimv2:C, -, -)",
+     "OBJECTPATH"},
 };
 
 TEST_F(Operations, EachReachesItsSlotAndIsAnsweredUnderItsName) {
@@ -248,7 +253,7 @@ TEST_F(Operations, AnExportIsAcknowledgedAndReachesNoSlot) {
         ask(exportRequest("ExportIndication", xml::named("EXPPARAMVALUE", "NewIndication")));
     EXPECT_EQ(refused.header, answer.header);
     EXPECT_EQ(refused.attribute("EXPMETHODRESPONSE", "NAME"), "ExportIndication");
-    EXPECT_EQ(refused.error(), "1 KELVORhdle_exportIndication failed - NewIndication parameter is null!");
+    EXPECT_EQ(refused.error(), "4 KELVORhdle_exportIndication failed - NewIndication parameter is null!");
     EXPECT_EQ(takeCalls(), "");
 }
 

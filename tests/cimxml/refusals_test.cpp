@@ -106,24 +106,24 @@ TEST_F(Refusals, AnUnknownOperationIsToldSoUnderItsOwnNameAndId) {
 TEST_F(Refusals, MissingParameters) {
     const std::string other = xml::parameter("Other", "");
     const std::string thing = xml::parameter("InstanceName", kThingName);
+    // Each names the parameter that it lacks, and the sender is at fault.
     const std::string cases[][3] = {
-        {"GetQualifier", other, "1 KELVORhdle_getQualifier failed - QualifierName parameter is null."},
-        {"DeleteQualifier", "", "1 KELVORhdle_deleteQualifier: failed - Null parameter list."},
-        {"SetQualifier", other, "1 KELVORhdle_setQualifier - failed; Null parameter."},
+        {"GetQualifier", other, "4 KELVORhdle_getQualifier failed - QualifierName parameter is null."},
+        {"DeleteQualifier", "", "4 KELVORhdle_deleteQualifier failed - QualifierName parameter is null."},
+        {"SetQualifier", other,
+         "4 KELVORhdle_setQualifier - failed; QualifierDeclaration parameter is null."},
         {"GetClass", xml::parameter("ClassName", ""),
-         "1 KELVORhdle_getClass - failed; ClassName parameter is null."},
-        {"CreateClass", other, "1 KELVORhdle_createClass failed - NewClass parameter is null."},
-        {"CreateInstance", other, "1 KELVORhdle_createInstance - copyCIMInstance failed."},
-        {"ModifyInstance", other, "1 KELVORhdle_modifyInstance failed - modifiedInstance parameter is null"},
+         "4 KELVORhdle_getClass - failed; ClassName parameter is null."},
+        {"CreateClass", other, "4 KELVORhdle_createClass failed - NewClass parameter is null."},
+        {"CreateInstance", other, "4 KELVORhdle_createInstance failed - NewInstance parameter is null."},
+        {"ModifyInstance", other, "4 KELVORhdle_modifyInstance failed - modifiedInstance parameter is null"},
         {"GetInstance", "", "4 KELVORhdle_getInstance failed - InstanceName parameter is null."},
-        {"DeleteInstance", other, "1 KELVORhdle_deleteInstance failed - InstanceName parameter is NULL!"},
+        {"DeleteInstance", other, "4 KELVORhdle_deleteInstance failed - InstanceName parameter is NULL!"},
         {"EnumerateInstances", other,
-         "1 KELVORhdle_enumerateInstances failed - ClassName parameter is null."},
-        {"SetProperty", thing, "1 KELVORhdle_setProperty failed - PropertyName parameter is null!"},
-        {"ExecQuery", other, "1 KELVORhdle_execQuery failed - QueryLanguage parameter is null."},
-        {"Associators", other, "1 KELVORhdle_associators failed - ObjectName parameter type is null."},
-        {"References", xml::parameter("ObjectName", instanceName("C", "")),
-         "1 KELVORhdle_references failed - Could not get ObjectName parameter."},
+         "4 KELVORhdle_enumerateInstances failed - ClassName parameter is null."},
+        {"SetProperty", thing, "4 KELVORhdle_setProperty failed - PropertyName parameter is null!"},
+        {"ExecQuery", other, "4 KELVORhdle_execQuery failed - QueryLanguage parameter is null."},
+        {"Associators", other, "4 KELVORhdle_associators failed - ObjectName parameter type is null."},
     };
     for (const auto& [operation, parameters, error] : cases)
         EXPECT_EQ(call(operation, parameters).error(), error);
@@ -187,7 +187,6 @@ TEST_F(Refusals, ARequestThatCannotBeDecodedIsNotHalfServed) {
              instanceName("C", "<KEYBINDING/>"),
              instanceName("C", "<KEYVALUE>1</KEYVALUE>"),
              instanceName("C", reference(className("D"))),
-             instanceName("C", key("K", "uint8", "256")),
              instance("C", "<PROPERTY NAME='P'/>"),
              instance("C", "<PROPERTY.REFERENCE/>"),
              instance("C", "<QUALIFIER TYPE='string'/>"),
@@ -202,19 +201,6 @@ TEST_F(Refusals, ARequestThatCannotBeDecodedIsNotHalfServed) {
              valued("empty", ""),
              valued("size_single", ""),
              valued("size_unlimited", ""),
-             valued("uint8", "300"),
-             valued("sint8", "-129"),
-             valued("sint8", "0x80"),
-             valued("uint32", "42abc"),
-             valued("uint64", "18446744073709551616"),
-             valued("sint64", "9223372036854775808"),
-             valued("sint32", "--1"),
-             valued("sint32", "0x"),
-             valued("sint32", "1.0"),
-             valued("real32", "1e39"),
-             valued("real64", "+-1"),
-             valued("real64", "one"),
-             valued("char16", "\xF0\x9F\x98\x80"),
              instance("C", embedding(instance("D", kAbyss + "\\\""))),
              nestedReferences(65),
              nestedInstances(65),
@@ -229,6 +215,59 @@ TEST_F(Refusals, ARequestThatCannotBeDecodedIsNotHalfServed) {
     }
     EXPECT_EQ(call("CreateClass", xml::parameter("NewClass", "<CLASS/>")).error(),
               "1 common_class_element: NAME attribute is null");
+    EXPECT_EQ(takeCalls(), "");
+}
+
+TEST_F(Refusals, AValueThatDoesNotFitItsTypeIsAnInvalidParameterThatIsNamed) {
+    const auto valued = [](const char* type, const char* text) {
+        return instance("C", property(type, xml::value(text)));
+    };
+    const auto fits = [](const char* value, const char* type, const std::string& what) {
+        return "4 The value '" + std::string(value) + "' does not fit the type " + type + " of " + what + ".";
+    };
+    const std::string property = "property 'P'";
+    const std::pair<std::string, std::string> cases[] = {
+        {valued("uint8", "300"), fits("300", "uint8", property)},
+        {valued("uint32", " 42abc"), fits(" 42abc", "uint32", property)},
+        {valued("sint8", "-129"), fits("-129", "sint8", property)},
+        {valued("sint8", "0x80"), fits("0x80", "sint8", property)},
+        {valued("uint64", "18446744073709551616"), fits("18446744073709551616", "uint64", property)},
+        {valued("sint64", "9223372036854775808"), fits("9223372036854775808", "sint64", property)},
+        {valued("sint32", "--1"), fits("--1", "sint32", property)},
+        {valued("sint32", "0x"), fits("0x", "sint32", property)},
+        {valued("sint32", "1.0"), fits("1.0", "sint32", property)},
+        {valued("real32", "1e39"), fits("1e39", "real32", property)},
+        {valued("real64", "+-1"), fits("+-1", "real64", property)},
+        {valued("real64", "one"), fits("one", "real64", property)},
+        {valued("char16", "\xF0\x9F\x98\x80"), fits("\xF0\x9F\x98\x80", "char16", property)},
+        {valued("char16", "300"), fits("300", "char16", property)},
+        {valued("char16", "a "), fits("a ", "char16", property)},
+        {valued("boolean", "yes"), fits("yes", "boolean", property)},
+        {valued("boolean", "1"), fits("1", "boolean", property)},
+        {valued("datetime", "x"), fits("x", "datetime", property)},
+        {valued("datetime", "20260101120000.000000+0600"),
+         fits("20260101120000.000000+0600", "datetime", property)},
+        {valued("datetime", "20260101120000,000000+060"),
+         fits("20260101120000,000000+060", "datetime", property)},
+        {valued("datetime", "\"2026\""), fits("\"2026\"", "datetime", property)},
+        {instance("C", "<PROPERTY.ARRAY NAME='A' TYPE='uint8'>" + array(xml::value("1") + xml::value("256")) +
+                           "</PROPERTY.ARRAY>"),
+         fits("256", "uint8", "property 'A'")},
+        {instance("C", "") + xml::parameter("Other", instanceName("C", key("K", "uint8", "256"))),
+         fits("256", "uint8", "key 'K'")},
+    };
+    for (const auto& [content, error] : cases) {
+        EXPECT_EQ(call("CreateInstance", xml::parameter("NewInstance", content)).error(), error) << content;
+    }
+    EXPECT_EQ(call("CreateClass",
+                   xml::parameter("NewClass",
+                                  "<CLASS NAME='C'>" + xml::qualifier("Q", "uint16", "65536") + "</CLASS>"))
+                  .error(),
+              fits("65536", "uint16", "qualifier 'Q'"));
+    EXPECT_EQ(call("GetClass",
+                   xml::parameter("ClassName", className("C")) + xml::parameter("LocalOnly", xml::value("1")))
+                  .error(),
+              fits("1", "boolean", "parameter 'LocalOnly'"));
     EXPECT_EQ(takeCalls(), "");
 }
 

@@ -66,7 +66,12 @@ TEST_F(Schema, AnAssociationWithEveryKindOfMemberComesBack) {
             property("string", xml::value("&lt;CLASS"), "EmbeddedObject='object'") +
             xml::element("METHOD", "NAME='M' TYPE='uint32' CLASSORIGIN='B' PROPAGATED='true'",
                          note + parameters));
-    EXPECT_EQ(outlineOf(classBack(sent)), outlineOf(sent));
+    // The attribute alone marks the property, which then keeps the qualifier that it stands for.
+    std::string expected = sent;
+    expected.insert(expected.find(xml::value("&lt;CLASS")),
+                    "<QUALIFIER NAME='EmbeddedObject' TYPE='boolean' OVERRIDABLE='false'>" +
+                        xml::value("true") + "</QUALIFIER>");
+    EXPECT_EQ(outlineOf(classBack(sent)), outlineOf(expected));
 
     const CIMClass& got = *manager.cimClass;
     EXPECT_EQ(textOf(got.properties), "[Left=REFERENCE null, Right=REFERENCE null, P=STRING <CLASS]");

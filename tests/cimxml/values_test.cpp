@@ -48,7 +48,8 @@ TEST_F(Values, ScalarsComeBackAsTheyWent) {
         {"char16", " ", "CHAR16  ", " "},
         {"datetime", "\"20260101120000.000000+060\"", "DATETIME 20260101120000.000000+060",
          "20260101120000.000000+060"},
-        {"datetime", std::string(40, '1'), "DATETIME " + std::string(25, '1'), std::string(25, '1')},
+        {"datetime", " 99991231235959.999999-720\n", "", "99991231235959.999999-720"},
+        {"datetime", "********235959.******:000", "", "********235959.******:000"},
         {"string", "\n\ta&#13;b", "STRING \n\ta\rb", "\n\ta&#13;b"},
         {"string", "<![CDATA[<a>]]>]]&gt;&amp;lt;'\"\\\"", "STRING <a>]]>&lt;'\"\\\"",
          "&lt;a&gt;]]&gt;&amp;lt;&apos;&quot;\\&quot;"},
@@ -72,8 +73,9 @@ TEST_F(Values, AnEmptyStringIsNotNull) {
 
 TEST_F(Values, WithoutUsableTextAValueIsNull) {
     EXPECT_EQ(decoded(property("uint8", xml::value(" "))), "UINT8 null");
-    EXPECT_EQ(decoded(property("boolean", xml::value("yes"))), "BOOLEAN null");
+    EXPECT_EQ(decoded(property("boolean", xml::value(""))), "BOOLEAN null");
     EXPECT_EQ(answered(), "<PROPERTY NAME=\"P\" TYPE=\"boolean\" PROPAGATED=\"false\"></PROPERTY>");
+    EXPECT_EQ(decoded(property("datetime", xml::value("\n"))), "DATETIME null");
 }
 
 TEST_F(Values, ArrayElementsKeepTheirPlaces) {

@@ -125,7 +125,11 @@ TEST_F(Writers, AnEmbeddedObjectIsMarkedAsOneAlsoWhenItIsHeldAsText) {
 
     const OwnedInstance qualified = cimxmlParseInstance(text);
     setCIMValue(getCIMPropertyAt(qualified->properties, 0)->value, kTypeString, newString("<INSTANCE/>"));
-    EXPECT_THAT(written(cim_instance_toxml, *qualified), HasSubstr(marked + "&lt;INSTANCE/&gt;</VALUE>"));
+    // Held as text, it is what its qualifier says.
+    std::string byQualifier = marked;
+    byQualifier.replace(byQualifier.find("\"instance\""), 10, "\"object\"");
+    EXPECT_THAT(written(cim_instance_toxml, *qualified),
+                HasSubstr(byQualifier + "&lt;INSTANCE/&gt;</VALUE>"));
 }
 
 TEST_F(Writers, ObjectsWithTheirNamesAndLocalPaths) {

@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
 #include "scripted_provider.h"
 
 namespace kelvor::test {
@@ -17,6 +21,20 @@ protected:
 
     CMPIInstance* newThing(const char* id = nullptr) const {
         return CMNewInstance(broker, newPath(id), nullptr);
+    }
+
+    using Road = std::pair<const char*, std::function<void()>>;
+
+    /// Takes each road a thousand times, and expects the heap to grow by less than slack for each.
+    static void expectMemoryComesBack(std::initializer_list<Road> roads, size_t slack) {
+        for (const auto& [name, road] : roads) {
+            const size_t before = gc::heapSize();
+            for (int i = 0; i < 1000; ++i) {
+                road();
+                if (i % 50 == 0) gc::collect();
+            }
+            EXPECT_LT(gc::heapSize(), before + slack) << name;
+        }
     }
 
     static const CIMInstance* contentOf(const CMPIInstance* instance) {

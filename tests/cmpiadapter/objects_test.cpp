@@ -190,7 +190,6 @@ TEST_F(Objects, WhatIsNotSupportedSaysSo) {
     EXPECT_EQ(show(CMSetPropertyFilter(newThing(), nullptr, nullptr)), "7 setPropertyFilter Not Supported");
     EXPECT_EQ(show(broker->eft->getMessage(broker, "id", "default", &status, 0)), "default");
     EXPECT_EQ(status.rc, CMPI_RC_ERR_NOT_SUPPORTED);
-    EXPECT_EQ(broker->mft, nullptr);
 }
 
 TEST_F(Objects, AProvidersLinesReachTheMessageLog) {

@@ -103,30 +103,21 @@ TEST_F(Threads, MemoryComesBackAfterACallAReleaseADetachAndAThread) {
     const std::string text(50'000, 'x');
     const auto newBig = [&] { return CMNewString(broker, text.c_str(), nullptr); };
     serve = [&](const ProbeCall&) { return CMPIStatus{CMPIrc(!newBig()), nullptr}; };
-    const std::pair<const char*, std::function<void()>> roads[] = {
-        {"call", [&] { ops.deleteInstance(provider, testPath()); }},
-        {"release",
-         [&] {
-             CMPIString* string = newBig();
-             CMPIString* clone = CMClone(string, nullptr);
-             CMRelease(clone);
-             CMRelease(string);
-         }},
-        {"detach",
-         [&] {
-             newBig();
-             CBDetachThread(broker, CBPrepareAttachThread(broker, factoryContext));
-         }},
-        {"thread", [&] { std::jthread(newBig).join(); }},
-    };
-    for (const auto& [name, road] : roads) {
-        const size_t before = gc::heapSize();
-        for (int i = 0; i < 1000; ++i) {  // 100 MB in all
-            road();
-            if (i % 50 == 0) gc::collect();
-        }
-        EXPECT_LT(gc::heapSize(), before + 40'000'000) << name;
-    }
+    expectMemoryComesBack({{"call", [&] { ops.deleteInstance(provider, testPath()); }},  // 100 MB each
+                           {"release",
+                            [&] {
+                                CMPIString* string = newBig();
+                                CMPIString* clone = CMClone(string, nullptr);
+                                CMRelease(clone);
+                                CMRelease(string);
+                            }},
+                           {"detach",
+                            [&] {
+                                newBig();
+                                CBDetachThread(broker, CBPrepareAttachThread(broker, factoryContext));
+                            }},
+                           {"thread", [&] { std::jthread(newBig).join(); }}},
+                          40'000'000);
 }
 
 TEST_F(Threads, AThreadCanExitAndIsOnlyCancelledOutsideUpCalls) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "adapter_test.h"
+#include "support/model/builders.h"
 
 namespace kelvor::test {
 namespace {
@@ -164,6 +165,111 @@ TEST_F(Values, AKeyWithoutANameReadsAsFreshData) {
     EXPECT_EQ(CMGetKeyAt(path, 0, &name, &status).state, CMPI_nullValue);
     EXPECT_EQ(show(status), "100 Property has an invalid name");
     EXPECT_EQ(name, nullptr);
+}
+
+}  // namespace
+}  // namespace kelvor::test
+
+namespace kelvor::test {
+namespace {
+
+/// What a provider reads of a string: "null", "NULL text" or the text quoted.
+std::string readString(const CMPIData& data) {
+    if (CMIsNullValue(data)) return "null";
+    if (data.type != CMPI_string) return "type " + std::to_string(data.type);
+    const char* text = CMGetCharPtr(data.value.string);
+    return text ? '"' + std::string(text) + '"' : "NULL text";
+}
+
+/// Each string of the list's values, in order.
+std::string shownValues(const CIMList* properties) {
+    std::string shown;
+    for (const CIMProperty* property : elements<CIMProperty>(properties))
+        shown += (shown.empty() ? "" : ",") + show(property->value);
+    return shown;
+}
+
+CIMProperty* emptyAndNull(const char* name, bool empty) {
+    return property(name,
+                    empty ? newCIMValue(kTypeString, newString(std::u16string_view())) : none(kTypeString));
+}
+
+thread_local std::string seen;
+
+TEST_F(Values, AnEmptyStringStaysApartFromANullOnEveryRoad) {
+    // Into a provider: the request's keys, its instance and its arguments.
+    serve = [&](const ProbeCall& call) {
+        seen = readString(CMGetKey(call.path, "Id", nullptr));
+        if (call.instance) seen += " " + readString(CMGetProperty(call.instance, "Empty", nullptr));
+        if (call.instance) seen += " " + readString(CMGetProperty(call.instance, "Null", nullptr));
+        if (call.in) seen += " " + readString(CMGetArg(call.in, "Empty", nullptr));
+        if (call.in) seen += " " + readString(CMGetArg(CMClone(call.in, nullptr), "Null", nullptr));
+        if (call.instance)
+            seen += " " + readString(CMGetProperty(CMClone(call.instance, nullptr), "Empty", nullptr));
+        // And back: a name, an instance and data.
+        CMPIObjectPath* name = newPath("");
+        CMPIInstance* instance = CMNewInstance(broker, name, nullptr);
+        CMSetProperty(instance, "Empty", "", CMPI_chars);
+        CMSetProperty(instance, "Null", nullptr, CMPI_string);
+        CMReturnObjectPath(call.result, name);
+        CMReturnInstance(call.result, instance);
+        CMReturnData(call.result, "", CMPI_chars);
+        return kDone;
+    };
+    CIMObjectPath* keyedByEmpty =
+        instancePath("Thing", {key("Id", newCIMValue(kTypeString, newString(std::u16string_view())))});
+    CIMInstance* given = instanceOf("Thing", {emptyAndNull("Empty", true), emptyAndNull("Null", false)});
+
+    CIMObjectPath* created = nullptr;
+    ASSERT_EQ(show(ops.createInstance(provider, keyedByEmpty, given, &created)), "0");
+    EXPECT_EQ(seen, R"("" "" null "")");
+    EXPECT_EQ(show(created), R"(/root/test:Thing.Id="")");
+
+    CIMList* instances = nullptr;
+    ASSERT_EQ(show(ops.enumerateInstances(provider, keyedByEmpty, 0, 0, 0, 0, nullptr, nullptr, &instances)),
+              "0");
+    EXPECT_EQ(shownValues(getCIMInstanceAt(instances, 0)->properties), R"("",(null))");
+
+    CIMValue* returned = nullptr;
+    CIMList* in = listOf({emptyAndNull("Empty", true), emptyAndNull("Null", false)});
+    ASSERT_EQ(
+        show(ops.invokeMethod(provider, keyedByEmpty, string("Do"), in, newCIMPropertyList(), &returned)),
+        "0");
+    EXPECT_EQ(seen, R"("" "" null)");
+    EXPECT_EQ(show(returned), R"("")");
+}
+
+TEST_F(Values, AnEmptyStringStaysApartFromANullInUpCalls) {
+    kelvor.ozm_SetProperty = [](CIMObjectPath*, CIMString*, CIMValue* value) {
+        seen = show(value);
+        return success();
+    };
+    kelvor.ozm_InvokeMethod = [](CIMObjectPath*, CIMString*, CIMList* in, CIMList*, CIMValue** value) {
+        seen = shownValues(in);
+        *value = newCIMValue(kTypeString, newString(std::u16string_view()));
+        return success();
+    };
+    kelvor.ozm_GetInstance = [](CIMObjectPath*, int, int, int, CIMList*, CIMInstance** found) {
+        *found = instanceOf("Thing", {emptyAndNull("Empty", true), emptyAndNull("Null", false)});
+        return success();
+    };
+
+    EXPECT_EQ(show(CBSetProperty(broker, factoryContext, newPath("a"), "P", "", CMPI_chars)),
+              "0 CIM_ERR_SUCCESS");
+    EXPECT_EQ(seen, R"("")");
+
+    CMPIArgs* in = CMNewArgs(broker, nullptr);
+    CMAddArg(in, "Empty", "", CMPI_chars);
+    CMAddArg(in, "Null", nullptr, CMPI_string);
+    const CMPIData answer =
+        CBInvokeMethod(broker, factoryContext, newPath("a"), "Do", in, CMNewArgs(broker, nullptr), nullptr);
+    EXPECT_EQ(seen, R"("",(null))");
+    EXPECT_EQ(readString(answer), R"("")");
+
+    CMPIInstance* found = CBGetInstance(broker, factoryContext, newPath("a"), nullptr, nullptr);
+    EXPECT_EQ(readString(CMGetProperty(found, "Empty", nullptr)), R"("")");
+    EXPECT_EQ(readString(CMGetProperty(found, "Null", nullptr)), "null");
+    EXPECT_EQ(readString(CMGetProperty(CMClone(found, nullptr), "Empty", nullptr)), R"("")");
 }
 
 }  // namespace

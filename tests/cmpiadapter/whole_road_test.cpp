@@ -208,7 +208,8 @@ TEST_F(WholeRoad, AClonedExpressionIsEvaluatedInTheNamespaceOfEachInstance) {
         EXPECT_EQ(evaluate("root/example", 10), "match");
         EXPECT_EQ(evaluate("root/other", 10), "match");
         EXPECT_EQ(evaluate("root/other", 9), "0");
-        EXPECT_EQ(evaluate("root/absent", 10), "3 CIM_ERR_INVALID_NAMESPACE");
+        EXPECT_EQ(evaluate("root/absent", 10),
+                  "3 GetClass of 'Example_Device': the namespace does not exist");
         EXPECT_EQ(evaluate(nullptr, 10), "60 Instance namespace is NULL");
     });
 }

@@ -41,7 +41,7 @@ ReturnCode* answer(ReturnCode* result, const CIMObjectPath* path, CIMList** list
     if constexpr (std::is_same_v<T, CIMInstance>) {
         *list = listOf({instanceOf(shown(path->className).c_str())});
     } else {
-        *list = listOf({classPath(shown(path->className).c_str())});
+        *list = listOf({instancePath(shown(path->className).c_str())});
     }
     return result;
 }
@@ -230,7 +230,8 @@ TEST_F(ProviderRequests, AFailureEndsTheRequestAndHandsOutNothing) {
     EXPECT_EQ(outcome(server->ozm_ReferenceNames(instancePath("Top"), nullptr, nullptr, &found)), "7 no");
     EXPECT_EQ(outcome(query("SELECT * FROM Top", &found)), "7 no");
 
-    EXPECT_EQ(outcome(server->ozm_EnumInstanceNames(classPath("Absent"), &found)), "5");
+    EXPECT_EQ(outcome(server->ozm_EnumInstanceNames(classPath("Absent"), &found)),
+              "5 There is no class 'Absent'");
     EXPECT_EQ(query("SELECT FROM", &found)->code, CIM_ERR_INVALID_QUERY);
     EXPECT_EQ(outcome(query("SELECT * FROM Top, Peer", &found)),
               "7 Queries which target more than one FROM class not supported");
@@ -239,6 +240,40 @@ TEST_F(ProviderRequests, AFailureEndsTheRequestAndHandsOutNothing) {
 
     server.stop();
     EXPECT_THAT(messageLog(), testing::Not(HasSubstr("not formally released")));
+}
+
+TEST_F(ProviderRequests, ANameWithoutKeysFailsTheRequestAndIsLogged) {
+    CMPIProviderIF& provider = RunningKelvor::scripted();
+    provider.createInstance = [](auto, auto, auto, CIMObjectPath** created) {
+        *created = classPath("Leaf");
+        return success();
+    };
+    const auto keyless = [](auto, auto, auto... rest) {
+        CIMList** list = std::get<sizeof...(rest) - 1>(std::tuple(rest...));
+        *list = listOf({instancePath("Top"), classPath("Top")});
+        return success();
+    };
+    provider.enumerateInstanceNames = keyless;
+    provider.associatorNames = keyless;
+    provider.referenceNames = keyless;
+
+    CIMList* found = nullptr;
+    CIMObjectPath* created = nullptr;
+    const std::string byInstances = "1 Provider 'ScriptedInstances' answered an instance name without keys";
+    const std::string byAssociations =
+        "1 Provider 'ScriptedAssociations' answered an instance name without keys";
+    EXPECT_EQ(outcome(server->ozm_EnumInstanceNames(classPath("Top"), &found)),
+              byInstances + " for class 'Top'");
+    EXPECT_EQ(outcome(server->ozm_CreateInstance(classPath("Leaf"), instanceOf("Leaf"), &created)),
+              byInstances + " for class 'Leaf'");
+    EXPECT_EQ(
+        outcome(server->ozm_AssociatorNames(instancePath("Top"), nullptr, nullptr, nullptr, nullptr, &found)),
+        byAssociations + " for class 'Peer'");
+    EXPECT_EQ(outcome(server->ozm_ReferenceNames(instancePath("Top"), nullptr, nullptr, &found)),
+              byAssociations + " for class 'Peer'");
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(created, nullptr);
+    EXPECT_THAT(messageLog(), HasSubstr(byAssociations.substr(2) + " for class 'Peer'"));
 }
 
 TEST_F(ProviderRequests, AShutdownEndsAWalkBetweenTwoClasses) {

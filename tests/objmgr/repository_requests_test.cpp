@@ -22,20 +22,25 @@ TEST(RepositoryRequests, NamespacesAreCreatedListedAndDeleted) {
     CIMObjectPath* created = nullptr;
     EXPECT_EQ(outcome(server->ozm_CreateNamespace(namespaceNamed(""), &created)), "3 Namespace name is NULL");
     EXPECT_EQ(server->ozm_CreateNamespace(instanceOf("Nameless"), &created)->code, CIM_ERR_NO_SUCH_PROPERTY);
-    EXPECT_EQ(outcome(server->ozm_CreateNamespace(namespaceNamed("//"), &created)), "4");
+    EXPECT_EQ(outcome(server->ozm_CreateNamespace(namespaceNamed("//"), &created)),
+              "4 '//' is no valid namespace name");
     EXPECT_EQ(created, nullptr);
 
     // A client's only way, which needs neither the class nor the namespace of its path.
     ASSERT_OK(
         server->ozm_CreateInstance(classPath("cim_namespace", "absent"), namespaceNamed("//a/b"), &created));
-    EXPECT_TRUE(isObjectPathEqual(created, classPath("CIM_Namespace", "a/b"), 1));
-    EXPECT_EQ(outcome(server->ozm_CreateNamespace(namespaceNamed("A/B"), &created)), "11");
+    CIMObjectPath* named = classPath("CIM_Namespace", "a/b");
+    objectPathAddKey(named, newPropertyKey(string("Name"), nullptr, textValue("a/b")));
+    EXPECT_TRUE(isObjectPathEqual(created, named, 1));
+    EXPECT_EQ(outcome(server->ozm_CreateNamespace(namespaceNamed("A/B"), &created)),
+              "11 CreateNamespace: 'A/B' exists already");
     const std::string longName(1000, 'n');
     server.createNamespace(widen(longName).c_str());
     server.createNamespace(u"root/cimv2/interop");
 
     ASSERT_OK(server->ozm_DeleteNamespace(classPath(nullptr, "a/b")));
-    EXPECT_EQ(outcome(server->ozm_DeleteNamespace(classPath(nullptr, "a/b"))), "6 CIM_ERR_NOT_FOUND");
+    EXPECT_EQ(outcome(server->ozm_DeleteNamespace(classPath(nullptr, "a/b"))),
+              "6 DeleteNamespace: 'a/b' was not found");
     ASSERT_OK(server->ozm_EnumNamespace(classPath(nullptr), 0, &listed));
     Names names;
     for (const auto* path : elements<CIMObjectPath>(listed)) names.push_back(shown(path->nameSpace));
@@ -49,7 +54,7 @@ TEST(RepositoryRequests, QualifierTypesAreSetReadAndDeleted) {
     ASSERT_OK(server->ozm_EnumQualTypes(classPath(nullptr), &listed));
     EXPECT_THAT(namesOf<CIMQualifierType>(listed), IsEmpty());
     EXPECT_EQ(outcome(server->ozm_EnumQualTypes(classPath(nullptr, "absent"), &listed)),
-              "3 CIM_ERR_INVALID_NAMESPACE");
+              "3 EnumQualTypes of 'absent': the namespace does not exist");
 
     for (const char* name : {"B", "A"}) {
         ASSERT_OK(server->ozm_SetQualifierType(
@@ -62,7 +67,7 @@ TEST(RepositoryRequests, QualifierTypesAreSetReadAndDeleted) {
     CIMQualifierType* found = nullptr;
     ASSERT_OK(server->ozm_DeleteQualifierType(classPath("A")));
     EXPECT_EQ(outcome(server->ozm_GetQualifierType(string(kNamespace), string("A"), &found)),
-              "6 CIM_ERR_NOT_FOUND");
+              "6 GetQualifierTypes: 'A' was not found");
     ASSERT_OK(server->ozm_GetQualifierType(string(kNamespace), string("b"), &found));
     EXPECT_EQ(found->scope, kScopeMethod);
 }
@@ -98,13 +103,16 @@ TEST(RepositoryRequests, FailuresHaveTheirCodeAndTextAndHandOutNothing) {
     CIMObjectPath* const elsewhere = classPath("Top", "absent");
 
     const std::pair<ReturnCode*, const char*> cases[] = {
-        {server->ozm_GetClass(classPath("Absent"), 0, 0, 0, nullptr, &found), "6 CIM_ERR_NOT_FOUND"},
-        {server->ozm_DeleteClass(elsewhere), "3 CIM_ERR_INVALID_NAMESPACE"},
-        {server->ozm_DeleteNamespace(classPath(nullptr)), "20 CIM_ERR_NAMESPACE_NOT_EMPTY"},
+        {server->ozm_GetClass(classPath("Absent"), 0, 0, 0, nullptr, &found),
+         "6 GetClass: 'Absent' was not found"},
+        {server->ozm_DeleteClass(elsewhere), "3 DeleteClass of 'Top': the namespace does not exist"},
+        {server->ozm_DeleteNamespace(classPath(nullptr)),
+         "20 DeleteNamespace: 'root/test' still holds classes"},
         {server->ozm_SetClass(classPath("Top"), classOf("Top")),
          "1 ozm_SetClass: Class sanity check failed for Top."},
         {server->ozm_EnumClassNames(nullptr, 0, &list), "4 Object Path namespace is NULL"},
-        {server->ozm_EnumClassNames(classPath("Absent"), 0, &list), "5"},
+        {server->ozm_EnumClassNames(classPath("Absent"), 0, &list), "5 There is no class 'Absent'"},
+        {server->ozm_EnumClassNames(elsewhere, 0, &list), "3 There is no namespace 'absent'"},
         {server->ozm_EnumClasses(elsewhere, 0, 0, 0, 0, &list), "3 EnumClasses failed"},
         {server->ozm_Associators(invalid, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, &list),
          "4 Invalid Object Path parameter 1"},

@@ -189,6 +189,10 @@ TEST_F(LongValues, DamagedBlocksFailTheReadOfAValueAndTheSearchForAKey) {
             ASSERT_OK(close());
             test::writeFile("db", sound);
             patch("db", block + field, word);
+            if (pageErrors() > 0) {  // The start sees it.
+                EXPECT_EQ(open(), OZMERROR_OBJECT_INVALID);
+                continue;
+            }
             table = reopen();
 
             OwnedEntry found;
@@ -211,6 +215,49 @@ TEST_F(LongValues, AnAddressFromTheFileIsNeverFollowed) {
     EXPECT_EQ(ozmdbVarStringCompare(&stale.name.string, &stale.name.string, &order), OZMERROR_OBJECT_INVALID);
     EXPECT_EQ(ozmdbVarStringGetPSZ(&stale.name.string), nullptr);
     EXPECT_EQ(ozmdbVarStringGetRecord(&stale.name.string), OZMERROR_NOT_INITIALIZED);
+}
+
+TEST_F(LongValues, AStoredRecordWhoseAddressNamesAnotherLiveValueNeitherReadsNorFreesIt) {
+    ASSERT_OK(open());
+    const std::string text(40, 't');
+    OwnedEntry stored(text, pattern(130));
+    ASSERT_OK(ozmdbVarStringInsertRecord(&stored.name.string));
+    ASSERT_OK(ozmdbVariantInsertRecord(&stored.value.variant));
+    // The row as the file gives it back, where a value of the same sizes has since taken the address.
+    const OwnedEntry other(std::string(40, 'o'), std::string(130, 'o'));
+    Entry read = stored;
+    std::memcpy(read.name.string.text, other.name.string.text, sizeof(char*));
+    std::memcpy(read.value.variant.value, other.value.variant.value, sizeof(char*));
+    const size_t live = heap_value::liveBlocks();
+
+    const char* found = nullptr;
+    const void* data = nullptr;
+    EXPECT_EQ(ozmdbVarStringGetPSZ(&read.name.string), nullptr);
+    EXPECT_EQ(ozmdbVarStringGet(&read.name.string, &found), OZMERROR_OBJECT_INVALID);
+    EXPECT_EQ(ozmdbVariantGetDataPointer(&read.value.variant, &data), OZMERROR_OBJECT_INVALID);
+    EXPECT_EQ(ozmdbVarStringInsertRecord(&read.name.string), OZMERROR_OBJECT_INVALID);
+    char16_t copy[64];
+    ASSERT_OK(ozmdbVarStringCopy(&read.name.string, copy, 64));  // From the blocks.
+    EXPECT_EQ(narrow(copy), text);
+
+    Entry loaded = read;
+    ASSERT_OK(ozmdbVarStringGetRecord(&loaded.name.string));
+    ASSERT_OK(ozmdbVariantGetRecord(&loaded.value.variant));
+    const Entry moved = loaded;  // A loaded row may be copied.
+    EXPECT_EQ(ozmdbVarStringGetPSZ(&moved.name.string), text);
+    EXPECT_OK(ozmdbVariantGetDataPointer(&moved.value.variant, &data));
+    EXPECT_EQ(std::string(static_cast<const char*>(data), 130), pattern(130));
+    ozmdbVarStringDelete(&loaded.name.string);
+    ozmdbVariantDeinitialize(&loaded.value.variant);
+
+    ozmdbVarStringDelete(&read.name.string);
+    ozmdbVariantDeinitialize(&read.value.variant);
+    EXPECT_EQ(heap_value::liveBlocks(), live);
+    EXPECT_EQ(ozmdbVarStringGetPSZ(&other.name.string), std::string(40, 'o'));
+    EXPECT_EQ(other.bytes(), std::string(130, 'o'));
+    // The row that was written keeps its value, and frees it at its end.
+    EXPECT_EQ(ozmdbVarStringGetPSZ(&stored.name.string), text);
+    EXPECT_EQ(stored.bytes(), pattern(130));
 }
 
 TEST_F(LongValues, VarStringsCountBytesAndFoldToLowerCase) {

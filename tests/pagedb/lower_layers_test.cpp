@@ -74,7 +74,10 @@ TEST_F(PageManager, StopsAtThePageLimit) {
     ASSERT_OK(ozmPageManagerInitialize(u"db", 0, &pages, &created_));
     uint32_t number = 0;
     void* area = nullptr;
+    ozmTakeRefusal();
     EXPECT_EQ(ozmPageManagerCreatePage(pages, OZMPAGELOCK_WRITE, &number, &area), OZMERROR_OBJECT_FULL);
+    const char16_t* reason = ozmTakeRefusal();
+    EXPECT_EQ(narrow(reason ? reason : u""), "the database has reached its size limit of 2 GiB");
     EXPECT_EQ(ozmPageManagerLoadPage(pages, OZMPAGELOCK_READ, 7, &area), OZMERROR_NOT_IN_RANGE);
     EXPECT_EQ(pmAreMemPagesLocked(pages), 0);
     ASSERT_OK(ozmPageManagerDeinitialize(pages));

@@ -115,8 +115,7 @@ TEST_F(Recovery, ADiskThatFillsAtAnyWriteLeavesACheckpoint) {
             const OZMERROR result = runScript();
             close();
             if (!fault.struck()) break;
-            // Only the copy after the close may fail without an error.
-            EXPECT_TRUE(result != OZMERROR_SUCCESS || reports.find("out of date") != std::string::npos);
+            EXPECT_NE(result, OZMERROR_SUCCESS);
         }
         expectLastOrRunningCheckpoint();
         removeFiles();
@@ -217,7 +216,7 @@ TEST_F(Recovery, ADirtyFileIsOpenedOnlyWhenThereIsNoUsableBackup) {
     const std::string backup = readFile("db.backup");
     {
         const FileFault fault({});
-        EXPECT_EQ(open(), OZMERROR_OS_ERROR);
+        EXPECT_EQ(open(), OZMERROR_IO_ERROR);
     }
     EXPECT_TRUE(readFile("db.backup") == backup);
 
@@ -250,19 +249,94 @@ TEST_F(Recovery, ADirtyFileOpenedAsItIsHandsOutNoIdentifierTwice) {
     EXPECT_THAT(survivors(), ElementsAre(1, 2, 3, 4, 5, 6));
 }
 
-TEST_F(Recovery, AForeignFileIsRefusedAndALostCatalogueIsNotPaperedOver) {
-    insertAll(openWithTable(), {1});
+TEST_F(Recovery, AFileWhoseHeaderOrCatalogueIsDamagedIsRestoredOrRefusedWithoutABackup) {
+    // A backup with the key 1, and a newer file that was closed cleanly, with the keys 1 and 2.
+    OZMDBTable* table = openWithTable();
+    insertAll(table, {1});
+    ASSERT_OK(ozmdbBackupDatabaseWhileRunning(nullptr));
+    const std::string backup = readFile("db.backup");
+    insertAll(table, {2});
     ASSERT_OK(close());
     const std::string sound = readFile("db");
+    const uint32_t pages = wordAt(sound, 76);
+    ASSERT_GT(pages, 3U);
 
-    patch("db", 84, 2);
-    EXPECT_EQ(open(), OZMERROR_FAILURE);
-    EXPECT_EQ(wordAt(readFile("db"), 84), 2U);
+    enum Damage { Harmless, Crashed, Damaged };
+    const struct {
+        size_t offset;
+        uint32_t word;
+        Damage damage;
+    } cases[] = {
+        {0, 0x00524D58, Damaged},   // magic "XMR"
+        {4, 1, Harmless},           // the name, which nothing reads
+        {68, 93, Damaged},          // header length
+        {72, 4096, Damaged},        // page size
+        {76, pages + 1, Damaged},   // more pages than the file has
+        {76, pages - 1, Damaged},   // fewer
+        {80, 0xFFFFFFFF, Damaged},  // no start page, which would give an empty database
+        {80, 3, Damaged},           // a start page without the catalogue
+        {80, pages, Damaged},       // one beyond the file
+        {84, 2, Damaged},           // version
+        {88, 1, Crashed},           // open
+        {88, 2, Damaged},           // a flag that no version sets
+    };
+    for (const auto& [offset, word, damage] : cases) {
+        SCOPED_TRACE(testing::Message() << offset << " = " << word);
+        writeFile("db", sound);
+        patch("db", offset, word);
+        const std::string damaged = readFile("db");
 
-    writeFile("db", sound);
-    patch("db", 80, 3);
-    EXPECT_EQ(open(), OZMERROR_OBJECT_INVALID);
-    EXPECT_THAT(survivors(), ElementsAre(1));
+        writeFile("db.backup", backup);
+        EXPECT_EQ(survivors(), (damage == Harmless ? Keys{1, 2} : Keys{1}));
+        if (damage != Harmless) {
+            EXPECT_TRUE(readFile("db.backup") == backup);
+        }
+
+        std::filesystem::remove("db.backup");
+        writeFile("db", damaged);
+        if (damage == Damaged) {
+            EXPECT_EQ(open(), OZMERROR_OBJECT_INVALID);
+            EXPECT_THAT(reports, HasSubstr("is damaged and has no backup"));
+            EXPECT_TRUE(readFile("db") == damaged);
+            EXPECT_FALSE(std::filesystem::exists("db.backup"));
+        } else {
+            EXPECT_EQ(survivors(), (Keys{1, 2}));
+        }
+    }
+}
+
+TEST_F(Recovery, AStartMakesTheCopyThatItNeedsOrFailsAndAStopThatCannotMakeItSaysSo) {
+    insertAll(openWithTable(), {1});
+    ASSERT_OK(close());
+    const std::string file = readFile("db");
+    {
+        // The backup holds the same bytes: nothing to write but the header's flag.
+        const FileFault fault({.only = OZMFileOperation::Rename});
+        ASSERT_OK(open());
+        EXPECT_FALSE(fault.struck());
+    }
+    insertAll(openTable(u"T"), {2});
+    {
+        const FileFault fault({.only = OZMFileOperation::Rename});
+        EXPECT_EQ(close(), OZMERROR_OS_ERROR);
+    }
+    EXPECT_THAT(reports, HasSubstr("could not backup database [0x02 - OZMERROR_OS_ERROR]"));
+    EXPECT_TRUE(readFile("db.backup") == file);
+
+    // The file is newer than its backup now.
+    for (const FileFault::Effect effect : {FileFault::Fail, FileFault::Shorten}) {
+        const std::string newer = readFile("db");
+        {
+            const FileFault fault({.nth = 1, .effect = effect, .lasting = true});
+            EXPECT_EQ(open(), OZMERROR_IO_ERROR);
+        }
+        EXPECT_THAT(reports, HasSubstr("cannot be copied to its backup, without which it takes no change"));
+        EXPECT_TRUE(readFile("db") == newer);
+        EXPECT_TRUE(readFile("db.backup") == file);
+        EXPECT_FALSE(std::filesystem::exists("wbem-db.tmp"));
+    }
+    EXPECT_THAT(survivors(), ElementsAre(1, 2));
+    EXPECT_FALSE(readFile("db.backup") == file);
 }
 
 TEST_F(Recovery, ASecondProcessIsRefusedAndChangesNothing) {
@@ -296,11 +370,20 @@ TEST_F(Recovery, DamagedPagesGiveAnErrorAndAreCountedByTheCheck) {
     for (const auto& [offset, word] : damage) {
         SCOPED_TRACE(offset);
         writeFile("db", sound);
+        writeFile("db.backup", sound);
         patch("db", offset, word);
         EXPECT_EQ(pageErrors(), 1U);
+        // Not even a copy that equals it is trusted.
+        EXPECT_EQ(open(), OZMERROR_OBJECT_INVALID);
+        EXPECT_THAT(reports, HasSubstr("has damaged pages"));
+        EXPECT_TRUE(readFile("db.backup") == sound);
+
+        // Damage that comes while it runs shows when the page is used.
+        writeFile("db", sound);
         ASSERT_OK(open());
+        patch("db", offset, word);
         EXPECT_EQ(insert(openTable(u"T"), 8), OZMERROR_OBJECT_INVALID);
-        ASSERT_OK(close());
+        close();
     }
 }
 

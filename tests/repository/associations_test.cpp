@@ -202,7 +202,8 @@ TEST_F(ClassAssociations, HonourTheOtherArguments) {
         [](const CIMClass* cimClass) { return testing::PrintToString(linesOf(cimClass)); });
     EXPECT_THAT(
         lines,
-        ElementsAre(R"({ "HostsInOrder : Hosts", "Right: REFERENCE<Element> (null) key [Key=TRUE]" })"));
+        ElementsAre(
+            R"({ "HostsInOrder : Hosts", "Right: REFERENCE<Element> (null) key [Key=TRUE propagated] propagated" })"));
 
     const auto references = [&](CIMObjectPath* object, const char16_t* role) {
         return names<CIMObjectPath>(ozmrepGetReferenceClassNames, object, nullptr, role);

@@ -37,9 +37,8 @@ TEST_F(Classes, MembersComeBackByNameWithTheirDeclaredQualifiers) {
     EXPECT_THAT(
         read("DISK"),
         ElementsAre(
-            R"(Disk [Description="first" propagated])", "_Embedded: STRING (null)",
-            "Classes: STRING_ARRAY (null)", R"(Name: STRING (null) key [Key=TRUE] [Description="é"])",
-            "size: UINT32 7",
+            R"(Disk [Description="first"])", "_Embedded: STRING (null)", "Classes: STRING_ARRAY (null)",
+            R"(Name: STRING (null) key [Key=TRUE] [Description="é"])", "size: UINT32 7",
             R"(Reset(alpha: OBJECT_ARRAY (null), Zeta: BOOLEAN (null) [Description="z"]): UINT32 [Description="r"])",
             "Stop(): INVALID"));
     EXPECT_THAT(
@@ -55,8 +54,8 @@ TEST_F(Classes, OverridesLeaveOneMemberOfANameAndKeepKeys) {
                      listOf({property("ID", uint32(1),
                                       listOf({flag("Key", true), qualifier("Description", textValue("a"))})),
                              property("Size", uint32(2), listOf({qualifier("Version", textValue("1"))}))}),
-                 .methods = listOf(
-                     {method("Reset", kTypeUint8, nullptr, described("a")), method("Start", kTypeUint8)})});
+                 .methods = listOf({method("Reset", kTypeUint8, nullptr, described("a")),
+                                    method("Start", kTypeUint8, nullptr, described("s"))})});
     create("B", {.superclass = "a",
                  .properties = listOf(
                      {property("id", none(kTypeUint32), listOf({qualifier("Override", textValue("ID"))}))}),
@@ -66,13 +65,16 @@ TEST_F(Classes, OverridesLeaveOneMemberOfANameAndKeepKeys) {
             .properties = listOf({property("Id", uint32(3), described("c")), property("Extra", uint32(4))})});
 
     EXPECT_THAT(read("A", {.localOnly = true}), testing::Contains(R"(Size: UINT32 2 [Version="1"])"));
-    EXPECT_THAT(read("B"),
-                ElementsAre("B : A", "Size: UINT32 2",
-                            R"(id: UINT32 (null) key [Override="ID"] [Key=TRUE] [Description="a"])",
-                            "reset(): UINT16", "Start(): UINT8 propagated"));
-    EXPECT_THAT(read("C"), ElementsAre("C : B", "Size: UINT32 2", "Extra: UINT32 4",
-                                       R"(Id: UINT32 3 key [Description="c"] [Key=TRUE])",
-                                       "reset(): UINT16 propagated", "Start(): UINT8 propagated"));
+    EXPECT_THAT(
+        read("B"),
+        ElementsAre(
+            "B : A", "Size: UINT32 2 propagated",
+            R"(id: UINT32 (null) key [Override="ID"] [Key=TRUE propagated] [Description="a" propagated])",
+            "reset(): UINT16", R"(Start(): UINT8 propagated [Description="s" propagated])"));
+    EXPECT_THAT(read("C"), ElementsAre("C : B", "Size: UINT32 2 propagated", "Extra: UINT32 4",
+                                       R"(Id: UINT32 3 key [Description="c"] [Key=TRUE propagated])",
+                                       "reset(): UINT16 propagated",
+                                       R"(Start(): UINT8 propagated [Description="s" propagated])"));
     EXPECT_THAT(read("C", {.qualifiers = false}), testing::Contains("Id: UINT32 3 key"));
     EXPECT_THAT(read("C", {.localOnly = true, .qualifiers = false}),
                 ElementsAre("C : B", "Extra: UINT32 4", "Id: UINT32 3"));
@@ -177,8 +179,9 @@ TEST_F(Classes, AreEnumeratedByLevel) {
             [](const CIMClass* cimClass) { return linesOf(cimClass).back(); });
     };
     EXPECT_THAT(lastLines(true, true), ElementsAre("b : M"));
-    EXPECT_THAT(lastLines(false, false), ElementsAre("P: UINT32 1"));
-    EXPECT_THAT(lastLines(false, true), ElementsAre(R"(P: UINT32 1 [Description="p"])"));
+    EXPECT_THAT(lastLines(false, false), ElementsAre("P: UINT32 1 propagated"));
+    EXPECT_THAT(lastLines(false, true),
+                ElementsAre(R"(P: UINT32 1 [Description="p" propagated] propagated)"));
 }
 
 TEST_F(Classes, AnEnumeratorStepsOverWhatItsThreadDeletes) {
@@ -232,9 +235,9 @@ TEST_F(Classes, ReadsFollowEveryChangeAndLendNothingOfTheirOwn) {
     const Texts shallow = read("Derived", {.localOnly = true});
     const Texts bare = read("Derived", {.qualifiers = false});
     const Texts filtered = read("Derived", {.propertyList = listOf({string("A")})});
-    ASSERT_THAT(deep, Contains(R"(A: UINT32 1 [Description="first"])"));
+    ASSERT_THAT(deep, Contains(R"(A: UINT32 1 [Description="first" propagated] propagated)"));
     EXPECT_THAT(shallow, Not(Contains(HasSubstr("A: "))));
-    EXPECT_THAT(bare, Contains("A: UINT32 1"));
+    EXPECT_THAT(bare, Contains("A: UINT32 1 propagated"));
     EXPECT_THAT(filtered, Not(Contains(HasSubstr("B: "))));
     {
         OwnedClass lent;
@@ -353,6 +356,18 @@ CIMClass* generatedClass(int number) {
                        described(description.c_str()), properties, nullptr);
 }
 
+/// The lines of a class's properties as its subclasses read them: propagated, with their qualifiers.
+Texts inheritedMembersOf(CIMClass* cimClass) {
+    for (CIMProperty* property : elements<CIMProperty>(cimClass->properties)) {
+        setPropertyPropagated(property, 1);
+        for (CIMQualifier* qualifier : elements<CIMQualifier>(property->qualifiers))
+            qualifier->propagated = 1;
+    }
+    Texts lines = linesOf(cimClass);
+    lines.erase(lines.begin());
+    return lines;
+}
+
 TEST_F(Classes, ASchemaOutlivesItsProcess) {
     constexpr int kClasses = 300;
     close();
@@ -368,14 +383,17 @@ TEST_F(Classes, ASchemaOutlivesItsProcess) {
     open();
 
     const ForcedCollections collections;
-    std::vector<Texts> deep;
+    std::vector<Texts> inherited;
     for (int i = 0; i < kClasses; ++i) {
         const std::string name = "C" + std::to_string(i);
         const Texts local = linesOf(generatedClass(i));
         ASSERT_EQ(read(name.c_str(), {.localOnly = true}), local);
-        deep.push_back(local);
-        if (i >= 30) deep[i].insert(deep[i].begin() + 1, deep[i - 30].begin() + 1, deep[i - 30].end());
-        ASSERT_EQ(read(name.c_str()), deep[i]);
+        Texts deep = local;
+        inherited.push_back(i >= 30 ? inherited[i - 30] : Texts());
+        deep.insert(deep.begin() + 1, inherited[i].begin(), inherited[i].end());
+        ASSERT_EQ(read(name.c_str()), deep);
+        const Texts members = inheritedMembersOf(generatedClass(i));
+        inherited[i].insert(inherited[i].end(), members.begin(), members.end());
     }
 }
 

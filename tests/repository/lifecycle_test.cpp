@@ -135,6 +135,29 @@ TEST_F(Lifecycle, ABackupFallsDueByCountAndWaitsForTheOutermostRelease) {
     EXPECT_THAT(survivors(5000, true), ElementsAre("Early", "Inside"));
 }
 
+TEST_F(Lifecycle, AFailedBackupRefusesChangesWithItsReasonUntilOneIsWritten) {
+    ASSERT_EQ(create("Early"), CIM_ERR_SUCCESS);
+    const auto refused = [&](const char* name) {
+        ozmTakeRefusal();
+        const uint32_t status = create(name);
+        const char16_t* reason = ozmTakeRefusal();
+        return status == CIM_ERR_FAILED && reason && narrow(reason).find("backup") != std::string::npos;
+    };
+    {
+        const FileFault fault({.only = OZMFileOperation::Rename, .lasting = true});
+        for (int i = 0; i < 5000; ++i) ozmrepExecQuery(handle);
+        ASSERT_TRUE(fault.struck());
+        EXPECT_TRUE(refused("Late"));
+        EXPECT_EQ(remove("Early"), CIM_ERR_FAILED);
+        EXPECT_NE(read("Early"), failedWith(CIM_ERR_FAILED));
+        EXPECT_TRUE(refused("Late"));  // The copy was tried again first.
+    }
+    // The next change finds room for the copy that it needs.
+    EXPECT_EQ(create("Late"), CIM_ERR_SUCCESS);
+    EXPECT_EQ(ozmTakeRefusal(), nullptr);
+    EXPECT_THAT(classNames(nullptr, true), ElementsAre("Early", "Late"));
+}
+
 TEST_F(Lifecycle, AFailedOpenLetsGoOfTheFile) {
     close();
     for (int n = 1;; ++n) {

@@ -117,6 +117,8 @@ TEST_F(QualifierTypes, SayWhatIsMissing) {
 TEST_F(QualifierTypes, StayWhileAQualifierUsesThem) {
     const auto user = [] {
         return ClassParts{
+            .properties = listOf({property(
+                "Q", uint32(1), listOf({qualifier("ValueMap", array(kTypeString, {textValue("1")}))}))}),
             .methods = listOf(
                 {method("M", kTypeUint8, listOf({property("P", uint32(1), listOf({flag("In", true)}))}))})};
     };
@@ -125,6 +127,13 @@ TEST_F(QualifierTypes, StayWhileAQualifierUsesThem) {
     EXPECT_THAT(read("A").back(), testing::HasSubstr("[In=TRUE]"));
     EXPECT_EQ(declare("IN", none(kTypeBoolean)), CIM_ERR_FAILED);
     EXPECT_EQ(undeclare("In"), CIM_ERR_FAILED);
+    // Declared again as it stands it changes nothing, so it may be; any real change is refused.
+    EXPECT_EQ(declare("In", none(kTypeBoolean)), CIM_ERR_SUCCESS);
+    EXPECT_EQ(declare("In", none(kTypeBoolean), kFlavorRestricted), CIM_ERR_FAILED);
+    EXPECT_EQ(declare("In", number(kTypeBoolean, 0U)), CIM_ERR_FAILED);
+    EXPECT_EQ(declare("In", none(kTypeUint8)), CIM_ERR_FAILED);
+    EXPECT_THAT(get(u"In"), ElementsAre("In: BOOLEAN (null) flavors 8 scope 511"));
+    EXPECT_EQ(declare("ValueMap", none(arrayOf(kTypeString))), CIM_ERR_SUCCESS);
 
     remove("A");
     EXPECT_EQ(declare("IN", none(kTypeBoolean)), CIM_ERR_SUCCESS);

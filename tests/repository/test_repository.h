@@ -71,7 +71,9 @@ inline Texts linesOf(const CIMClass* cimClass) {
     Texts lines = {shown(getClassName(cimClass)) +
                    (cimClass->superClassName ? " : " + shown(cimClass->superClassName) : "") +
                    shownQualifiers(cimClass->qualifiers)};
-    for (const CIMProperty* each : elements<CIMProperty>(cimClass->properties)) lines.push_back(shown(each));
+    for (const CIMProperty* each : elements<CIMProperty>(cimClass->properties)) {
+        lines.push_back(shown(each) + (isPropertyPropagated(each) ? " propagated" : ""));
+    }
     for (const CIMMethod* each : elements<CIMMethod>(cimClass->methods)) lines.push_back(shown(each));
     return lines;
 }

@@ -59,7 +59,67 @@ void expectNameOrder(const XmlElement& owner, std::string_view memberKind) {
         << memberKind << " of " << owner["NAME"];
 }
 
+/// The child of that kind and name, ignoring case, or NULL.
+const XmlElement* childNamed(const XmlElement* owner, std::string_view kind, const std::string& name) {
+    if (!owner) return nullptr;
+    for (const XmlElement& child : owner->children) {
+        if (child.name == kind && lowered(child["NAME"]) == lowered(name)) return &child;
+    }
+    return nullptr;
+}
+
+/// Each qualifier of the element is propagated unless the local counterpart carries it too.
+void expectQualifierMarks(const XmlElement& element, const XmlElement* local, const std::string& place) {
+    for (const XmlElement& qualifier : element.children) {
+        if (qualifier.name != "QUALIFIER") continue;
+        const bool inherited = !childNamed(local, "QUALIFIER", qualifier["NAME"]);
+        EXPECT_EQ(qualifier["PROPAGATED"], inherited ? "true" : "false") << place << " " << qualifier["NAME"];
+    }
+}
+
+bool isMember(const XmlElement& element) {
+    return element.name.starts_with("PROPERTY") || element.name == "METHOD";
+}
+
 }  // namespace
+
+void expectPropagationMarks(const XmlElement& local, const XmlElement& deep) {
+    const std::string className = deep["NAME"];
+    expectQualifierMarks(deep, &local, className);
+    for (const XmlElement& member : deep.children) {
+        if (!isMember(member)) continue;
+        const std::string place = className + "." + member["NAME"];
+        const XmlElement* own = childNamed(&local, member.name, member["NAME"]);
+        EXPECT_EQ(member["PROPAGATED"], own ? "false" : "true") << place;
+        expectQualifierMarks(member, own, place);
+        for (const XmlElement& parameter : member.children) {
+            if (parameter.name.starts_with("PARAMETER"))
+                expectQualifierMarks(parameter, childNamed(own, parameter.name, parameter["NAME"]),
+                                     place + "(" + parameter["NAME"] + ")");
+        }
+    }
+    for (const XmlElement& member : local.children) {
+        if (isMember(member)) {
+            EXPECT_TRUE(childNamed(&deep, member.name, member["NAME"])) << member["NAME"];
+        }
+    }
+}
+
+void expectEmbeddedObjectMarks(const XmlElement& cimClass) {
+    for (const XmlElement& property : cimClass.children) {
+        if (property.name != "PROPERTY" && property.name != "PROPERTY.ARRAY") continue;
+        std::string expected;
+        for (const XmlElement& qualifier : property.children) {
+            if (qualifier.name != "QUALIFIER" || !expected.empty()) continue;
+            if (lowered(qualifier["NAME"]) == "embeddedobject") expected = "object";
+            if (lowered(qualifier["NAME"]) == "embeddedinstance") expected = "instance";
+        }
+        EXPECT_EQ(property["EmbeddedObject"], expected) << cimClass["NAME"] << "." << property["NAME"];
+        if (!expected.empty()) {
+            EXPECT_EQ(property["TYPE"], "string") << property["NAME"];
+        }
+    }
+}
 
 void expectReadBack(const XmlElement& sent, const XmlElement& read) {
     const Facts sentFacts = factsOf(sent);

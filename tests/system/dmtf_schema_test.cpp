@@ -1,6 +1,7 @@
 // The whole DMTF schema, in and out of the real server.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <set>
 
 #include "class_comparison.h"
@@ -72,6 +73,22 @@ Names namesIn(const CimAnswer& answer, std::string_view elementName) {
     return names;
 }
 
+/// The properties that carry the attribute EmbeddedObject, and those that carry either qualifier.
+size_t embeddedObjectsIn(const XmlElement& cimClass) {
+    return std::ranges::count_if(cimClass.children, [](const XmlElement& property) {
+        return property.name.starts_with("PROPERTY") && !property["EmbeddedObject"].empty();
+    });
+}
+
+size_t embeddedQualifiersIn(const XmlElement& cimClass) {
+    return std::ranges::count_if(cimClass.children, [](const XmlElement& property) {
+        return property.name.starts_with("PROPERTY") &&
+               std::ranges::any_of(property.children, [](const XmlElement& qualifier) {
+                   return qualifier.name == "QUALIFIER" && qualifier["NAME"].starts_with("Embedded");
+               });
+    });
+}
+
 TEST(DmtfSchema, LoadsReadsBackAfterARestartAndDeletes) {
     SKIP_WITHOUT_DMTF_DATA();
     const SchemaModel model;
@@ -84,11 +101,27 @@ TEST(DmtfSchema, LoadsReadsBackAfterARestartAndDeletes) {
     CimClient client = server.client(kNamespace);
 
     EXPECT_EQ(namesIn(client.call("EnumerateQualifiers"), "QUALIFIER.DECLARATION").size(), 70U);
+    // As a compiler that loads the same file twice does, while classes use them.
+    for (const std::string& declaration : dmtfSchema().qualifierTypes) {
+        EXPECT_EQ(client.define(declaration).code(), 0) << declaration.substr(0, 60);
+    }
+    size_t embedded = 0;
+    size_t sentEmbedded = 0;
     for (const auto& [name, sent] : model.classes) {
-        expectReadBack(
-            sent, validAnswer(client.call("GetClass", {{"ClassName", xml::className(name)}})).find("CLASS"));
+        const XmlElement local =
+            validAnswer(client.call("GetClass", {{"ClassName", xml::className(name)}})).find("CLASS");
+        expectReadBack(sent, local);
+        const XmlElement deep = validAnswer(client.call("GetClass", {{"ClassName", xml::className(name)},
+                                                                     {"LocalOnly", xml::value("FALSE")}}))
+                                    .find("CLASS");
+        expectPropagationMarks(local, deep);
+        expectEmbeddedObjectMarks(deep);
+        embedded += embeddedObjectsIn(local);
+        sentEmbedded += embeddedQualifiersIn(sent);
         ASSERT_FALSE(HasFailure()) << name;
     }
+    EXPECT_EQ(embedded, sentEmbedded);
+    EXPECT_GT(embedded, 0U);
 
     const xml::Parameters deep = {{"DeepInheritance", xml::value("TRUE")}};
     EXPECT_THAT(namesIn(client.call("EnumerateClasses", deep), "CLASS"),

@@ -1,6 +1,12 @@
 // What may befall a server while it loads a schema: kill -9, a full disk, a second server.
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <atomic>
 #include <future>
@@ -204,6 +210,219 @@ TEST_F(Faults, ASecondServerIsRefusedAndHarmsNothing) {
     EXPECT_EQ(loading.get(), 0);
     EXPECT_EQ(load.server.stop(), 0);
     load.restartAndExpect(load.total);
+}
+
+TEST(DamagedFile, AServerWhoseStartPageIsLostStartsFromItsBackupOrNotAtAll) {
+    RunningServer server;
+    server.loadExample();
+    ASSERT_EQ(server.stop(), 0);
+    const std::filesystem::path file = server.folder() / "repository";
+    const auto loseStartPage = [&] {
+        std::string bytes = readFile(file);
+        bytes.replace(80, 4, "\xFF\xFF\xFF\xFF");
+        writeFile(file, bytes);
+        return bytes;
+    };
+
+    loseStartPage();
+    server.start();
+    EXPECT_EQ(server.client().call("GetClass", {{"ClassName", xml::className("Example_Device")}}).code(), 0);
+    ASSERT_EQ(server.stop(), 0);
+
+    std::filesystem::remove(server.folder() / "repository.backup");
+    const std::string damaged = loseStartPage();
+    Process started({kKelvord, "kelvor.ini"}, server.folder().path());
+    if (started.waitForLine("listening on")) ADD_FAILURE() << "it started with " << started.endWith(SIGKILL);
+    EXPECT_EQ(started.wait(), 1);
+    EXPECT_THAT(started.output(), HasSubstr("'repository' is damaged and has no backup"));
+    EXPECT_TRUE(readFile(file) == damaged);
+    EXPECT_FALSE(exists(server.folder() / "repository.backup"));
+}
+
+/// A file system of its own under the server's folder, for as long as it lives, of which a filler takes
+/// as much as a test wants.
+class SmallDisk {
+public:
+    static constexpr size_t kSize = 16 << 20;
+
+    explicit SmallDisk(const std::filesystem::path& folder) : folder_(folder) {
+        const std::string options = "size=" + std::to_string(kSize);
+        if (mount("kelvor-test", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+            error_ = std::strerror(errno);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    ~SmallDisk() {
+        if (error_.empty()) umount2(folder_.c_str(), MNT_DETACH);
+    }
+
+    /// Empty once it is mounted.
+    const std::string& error() const { return error_; }
+
+    /// Takes all room but so many bytes.
+    void leave(size_t room) {
+        struct statvfs status {};
+        ASSERT_EQ(statvfs(folder_.c_str(), &status), 0);
+        const off_t free = static_cast<off_t>(status.f_bavail * status.f_frsize);
+        const int filler = open((folder_ / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(filler, 0);
+        struct stat held {};
+        fstat(filler, &held);
+        const off_t wanted = held.st_size + free - static_cast<off_t>(room);
+        if (wanted < held.st_size) {
+            ASSERT_EQ(ftruncate(filler, std::max<off_t>(wanted, 0)), 0);
+        } else if (wanted > held.st_size) {
+            ASSERT_EQ(fallocate(filler, 0, held.st_size, wanted - held.st_size), 0) << std::strerror(errno);
+        }
+        close(filler);
+    }
+    void makeRoom() { std::filesystem::remove(folder_ / "filler"); }
+
+private:
+    std::filesystem::path folder_;
+    std::string error_;
+};
+
+/// A server whose folder is a SmallDisk, with the example's namespace and classes.
+class FullDisk : public testing::Test {
+protected:
+    void SetUp() override {
+        EXPECT_EQ(server_.stop(), 0);
+        disk_.emplace(server_.folder().path());
+        if (!disk_->error().empty()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk_->error();
+        server_.start();
+        server_.loadExample();
+    }
+
+    CimClient client() const { return server_.client(); }
+    const std::filesystem::path& folder() const { return server_.folder().path(); }
+    size_t databaseSize() const { return std::filesystem::file_size(folder() / "repository"); }
+    /// What the file takes on the disk, which is more than its size while the server holds pages back.
+    size_t databaseBlocks() const {
+        struct stat status {};
+        stat((folder() / "repository").c_str(), &status);
+        return static_cast<size_t>(status.st_blocks) * 512;
+    }
+
+    /// A class of some 4 KiB, most of it in the blocks of a long value.
+    CimAnswer define(const std::string& name) {
+        return client().define(xml::cimClass(name, xml::property("Text", "string", std::string(4000, 't'))));
+    }
+    bool isStored(const std::string& name) {
+        return client().call("GetClass", {{"ClassName", xml::className(name)}}).code() == 0;
+    }
+
+    /// Reads until the repository has tried a periodic copy, which comes after some 5000 calls.
+    void readUntil(const std::function<bool()>& tried) {
+        CimClient reader = client();
+        for (int i = 0; i < 6000 && !tried(); ++i) {
+            ASSERT_EQ(reader.call("GetQualifier", {{"QualifierName", xml::value("Key")}}).code(), 0);
+        }
+        ASSERT_TRUE(tried());
+    }
+    void readUntilSaid(std::string_view line) {
+        readUntil([&] { return server_.process().output().find(line) != std::string::npos; });
+    }
+
+    /// A start that is to fail: its exit status and what it said.
+    std::pair<int, std::string> failedStart() {
+        Process started({kKelvord, "kelvor.ini"}, folder());
+        if (started.waitForLine("listening on")) {
+            ADD_FAILURE() << "it started";
+            started.endWith(SIGKILL);
+        }
+        const int status = started.wait();
+        return {status, started.output()};
+    }
+
+    RunningServer server_;
+    std::optional<SmallDisk> disk_;
+};
+
+TEST_F(FullDisk, AStartFailsWithoutRoomForTheCopyThatItNeedsAndNeedsNoneAfterACleanStop) {
+    ASSERT_EQ(server_.stop(), 0);
+    disk_->leave(0);
+    server_.start();  // The backup holds the same bytes.
+    EXPECT_TRUE(isStored("Example_Device"));
+    EXPECT_EQ(server_.stop(), 0);
+
+    std::filesystem::remove(folder() / "repository.backup");
+    disk_->leave(databaseSize() / 2);
+    const std::string file = readFile(folder() / "repository");
+    const auto [status, output] = failedStart();
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(output, HasSubstr("cannot be copied to its backup, without which it takes no change"));
+    EXPECT_TRUE(readFile(folder() / "repository") == file);
+    EXPECT_FALSE(exists(folder() / "wbem-repository.tmp"));
+
+    disk_->makeRoom();
+    server_.start();
+    EXPECT_TRUE(isStored("Example_Device"));
+    EXPECT_TRUE(exists(folder() / "repository.backup"));
+}
+
+TEST_F(FullDisk, AStopThatCannotWriteTheBackupExitsWithOneAndLosesNothing) {
+    ASSERT_EQ(define("Late").code(), 0);
+    disk_->leave(0);
+    EXPECT_EQ(server_.stop(), 1);
+    EXPECT_THAT(server_.process().output(), HasSubstr("could not backup database"));
+    EXPECT_THAT(server_.process().output(), HasSubstr("not closed cleanly, with a backup that holds it"));
+
+    disk_->makeRoom();
+    server_.start();
+    EXPECT_TRUE(isStored("Late"));
+}
+
+TEST_F(FullDisk, AFailedPeriodicCopyRefusesChangesWithTheReasonUntilThereIsRoomAndReadsGoOn) {
+    ASSERT_EQ(define("Accepted").code(), 0);
+    disk_->leave(0);
+    // What fits in the room that the file holds in reserve is taken, and the rest refused.
+    int refused = 0;
+    for (int i = 0; i < 200 && refused == 0; ++i) {
+        const CimAnswer answer = define("Filling" + std::to_string(i));
+        if (answer.code() == 0) continue;
+        refused = answer.code();
+        EXPECT_THAT(answer.body, HasSubstr("DESCRIPTION=\"the disk has no room for the database to grow\""));
+    }
+    EXPECT_EQ(refused, CIM_ERR_FAILED);
+
+    ASSERT_NO_FATAL_FAILURE(readUntilSaid("no change is taken until it can be"));
+    const CimAnswer answer = client().define(xml::cimClass("Small", ""));
+    EXPECT_EQ(answer.code(), CIM_ERR_FAILED);
+    EXPECT_THAT(answer.body, HasSubstr("DESCRIPTION=\"the database&apos;s backup could not be written"));
+    EXPECT_TRUE(isStored("Accepted"));
+
+    disk_->makeRoom();
+    EXPECT_EQ(client().define(xml::cimClass("Small", "")).code(), 0);
+    EXPECT_THAT(server_.process().output(), HasSubstr("the backup is written, and changes are taken again"));
+    EXPECT_EQ(server_.stop(), 0);
+}
+
+TEST_F(FullDisk, AKillAfterAFailedCopyLosesNoChangeThatCameAfterItAndTheStartAfterItNeedsRoom) {
+    // A file that the disk can grow, but not copy.
+    for (int i = 0; databaseBlocks() < (1 << 20); ++i)
+        ASSERT_EQ(define("Large" + std::to_string(i)).code(), 0);
+    const std::filesystem::path backup = folder() / "repository.backup";
+    const auto lastBackup = last_write_time(backup);
+    ASSERT_EQ(define("Backed_Up").code(), 0);
+    ASSERT_NO_FATAL_FAILURE(readUntil([&] { return last_write_time(backup) != lastBackup; }));
+    disk_->leave(databaseBlocks() / 2);
+
+    ASSERT_EQ(define("Before_The_Copy").code(), 0);  // Only a crash before the next copy can cost it.
+    ASSERT_NO_FATAL_FAILURE(readUntilSaid("no change is taken until it can be"));
+    EXPECT_EQ(define("After_The_Copy").code(), CIM_ERR_FAILED);
+    EXPECT_EQ(server_.stop(SIGKILL), killedBy(SIGKILL));
+
+    // The backup takes the place of the file by way of a copy.
+    const auto [status, output] = failedStart();
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(output, HasSubstr("is not used, and neither is its backup"));
+
+    disk_->makeRoom();
+    server_.start();
+    for (const char* name : {"Example_Device", "Large0", "Backed_Up"}) EXPECT_TRUE(isStored(name)) << name;
+    EXPECT_FALSE(isStored("After_The_Copy"));
+    EXPECT_EQ(client().call("GetQualifier", {{"QualifierName", xml::value("Key")}}).code(), 0);
 }
 
 }  // namespace

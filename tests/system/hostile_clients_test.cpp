@@ -1,5 +1,6 @@
 // Clients that mean harm get an error or a closed connection, while a bystander is served throughout.
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "long_form.h"
+#include "ozmlib/collector.h"
 #include "support/server/running_server.h"
 #include "support/texts.h"
 
@@ -204,14 +206,25 @@ TEST_F(HostileClients, WhatIsNotHttpIsAnsweredAtOnce) {
         {kHeadStart + "Content-Length: 60\r\nContent-Length: 6\r\n\r\n" + body, 400},
         {kHeadStart + "Transfer-Encoding: gzip\r\n\r\n" + body, 501},
         {kHeadStart + "Transfer-Encoding: gzip, chunked\r\n\r\n6\r\n" + body + "\r\n0\r\n\r\n", 501},
+        {kHeadStart + "Transfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n\r\n6\r\n" + body +
+             "\r\n0\r\n\r\n",
+         501},
+        {kHeadStart + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n6\r\n" + body +
+             "\r\n0\r\n\r\n",
+         501},
         {"\x01\x02\x03\x04\r\n\r\n", 400},
         {"\x16\x03\x01\x02\x00\x01", 400},  // The start of a TLS handshake.
         {std::string(8, '\0'), 400},
         {"\r\nPO\x7fST / HTTP/1.1\r\n", 400},
     };
-    // Two equal lengths and an empty line before the request line are HTTP.
+    // Two equal lengths, an empty line before the request line and one coding, chunked, in any letter
+    // case, are HTTP.
     const std::string length = "Content-Length: " + std::to_string(kGetProcessor.size()) + "\r\n";
     const std::string fine = "\r\n" + kHeadStart + length + length + "\r\n" + kGetProcessor;
+    std::ostringstream chunkSize;
+    chunkSize << std::hex << kGetProcessor.size();
+    const std::string chunked = kHeadStart + "transfer-encoding: Chunked\r\n\r\n" + chunkSize.str() + "\r\n" +
+                                kGetProcessor + "\r\n0\r\n\r\n";
     withstand([&] {
         for (const auto& [request, status] : requests) {
             const Clock::time_point start = Clock::now();
@@ -219,6 +232,7 @@ TEST_F(HostileClients, WhatIsNotHttpIsAnsweredAtOnce) {
             EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << testing::PrintToString(request);
         }
         EXPECT_EQ(connect().exchange(fine).status(), 200);
+        EXPECT_EQ(connect().exchange(chunked).status(), 200);
     });
 }
 
@@ -276,7 +290,12 @@ TEST(HostileClientsWithBodies, AHalfSentBodyCostsWhatItHoldsUntilItsConnectionEn
                 connection.send(std::string_view(part).substr(0, std::min(part.size(), sent - done))));
     }
     const double held = static_cast<double>(stalled * sent) / 1e6;
-    EXPECT_TRUE(eventually([&] { return resident() - before > 0.95 * held; }));
+    // Under the sanitizers the server's memory holds their shadow and their quarantine, so only the
+    // collector's build shows what a body costs.
+    constexpr bool kMeasures = gc::kCollects;
+    if (kMeasures) {
+        EXPECT_TRUE(eventually([&] { return resident() - before > 0.95 * held; }));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const double perConnection = (resident() - before) / static_cast<double>(stalled);
 
@@ -287,12 +306,46 @@ TEST(HostileClientsWithBodies, AHalfSentBodyCostsWhatItHoldsUntilItsConnectionEn
     EXPECT_EQ(server.client().send(kGetProcessor).code(), 0);
 
     connections.clear();
-    const double allowedAfter = before + 16;
-    EXPECT_TRUE(eventually([&] { return resident() < allowedAfter; })) << resident() << " MB";
-    std::cout << stalled << " connections each stalled with " << static_cast<double>(sent) / 1e6
-              << " MB sent: " << perConnection << " MB each; the server held " << before << " MB before, "
-              << resident() << " MB after they closed\n";
-    EXPECT_LT(perConnection, 1.1 * static_cast<double>(sent) / 1e6 + 1);
+    EXPECT_EQ(server.client().send(kGetProcessor).code(), 0);
+    if (kMeasures) {
+        const double allowedAfter = before + 16;
+        EXPECT_TRUE(eventually([&] { return resident() < allowedAfter; })) << resident() << " MB";
+        std::cout << stalled << " connections each stalled with " << static_cast<double>(sent) / 1e6
+                  << " MB sent: " << perConnection << " MB each; the server held " << before << " MB before, "
+                  << resident() << " MB after they closed\n";
+        EXPECT_LT(perConnection, 1.1 * static_cast<double>(sent) / 1e6 + 1);
+    }
+    EXPECT_EQ(server.stop(), 0);
+}
+
+TEST(HostileClientsWithFewDescriptors, ConnectionsBeyondWhatTheServerHoldsAreTurnedAwayAndLeaveNothing) {
+    // With 200 descriptors the server serves some fifty connections at once.
+    RunningServer server;
+    server.loadExample();
+    ASSERT_EQ(server.stop(), 0);
+    server.start("", [] {
+        const rlimit few{200, 200};
+        setrlimit(RLIMIT_NOFILE, &few);
+    });
+    constexpr int kMany = 300;
+    const auto served = [&] { return server.client().send(kGetProcessor).code() == 0; };
+
+    // Silent connections make room for one that speaks.
+    std::vector<HttpConnection> connections;
+    for (int opened = 0; opened < kMany; ++opened) connections.emplace_back(server.port());
+    const Clock::time_point start = Clock::now();
+    EXPECT_TRUE(served());
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));  // The silent ones wait a minute.
+    connections.clear();
+
+    // Beyond the connections that it serves, a newcomer is told at once that the server is busy; once
+    // they have gone, it is served again.
+    const std::string head = kHeadStart + "Content-Length: 1000\r\n\r\n";
+    for (int opened = 0; opened < kMany; ++opened) connections.emplace_back(server.port()).send(head);
+    HttpConnection newcomer(server.port());
+    EXPECT_EQ(newcomer.exchange(httpPost(kGetProcessor)).status(), 503);
+    connections.clear();
+    EXPECT_TRUE(eventually(served));
     EXPECT_EQ(server.stop(), 0);
 }
 

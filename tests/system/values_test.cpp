@@ -122,30 +122,38 @@ TEST(StoredValues, ComeBackAsTheyWereSent) {
     }
 }
 
-TEST(StoredValues, ANullElementWithoutStoredFormIsRefused) {
+TEST(StoredValues, AnArrayWithoutStoredFormIsRefused) {
     const RunningServer server;
     server.loadExample();
     CimClient client = server.client();
     client.define(declaration("Marks", "string", "<VALUE.ARRAY></VALUE.ARRAY>")).orThrow();
 
     const std::string withNull = "<VALUE.ARRAY><VALUE>1</VALUE><VALUE.NULL/></VALUE.ARRAY>";
+    const std::string letters = "<VALUE.ARRAY><VALUE>a</VALUE><VALUE>b</VALUE></VALUE.ARRAY>";
+    const std::string nullElement = "null element";
+    const std::string noElements = "no elements of char16 or reference arrays";
     const struct {
-        std::string element, named;
+        std::string element, named, why;
     } cases[] = {
-        {xml::cimClass("Test_Refused", arrayProperty("Texts", "string", withNull)), "property 'Texts'"},
-        {xml::cimClass("Test_Refused", arrayProperty("Numbers", "uint32", withNull)), "property 'Numbers'"},
+        {xml::cimClass("Test_Refused", arrayProperty("Texts", "string", withNull)), "property 'Texts'",
+         nullElement},
+        {xml::cimClass("Test_Refused", arrayProperty("Numbers", "uint32", withNull)), "property 'Numbers'",
+         nullElement},
         {xml::cimClass("Test_Refused",
                        arrayProperty("Truths", "boolean", "<VALUE.ARRAY><VALUE.NULL/></VALUE.ARRAY>")),
-         "property 'Truths'"},
+         "property 'Truths'", nullElement},
         {xml::cimClass("Test_Refused", xml::element("QUALIFIER", "NAME='Marks' TYPE='string'", withNull)),
-         "qualifier 'Marks' of class 'Test_Refused'"},
-        {declaration("Counts", "uint8", withNull), "qualifier type 'Counts'"},
+         "qualifier 'Marks' of class 'Test_Refused'", nullElement},
+        {declaration("Counts", "uint8", withNull), "qualifier type 'Counts'", nullElement},
+        {xml::cimClass("Test_Refused", arrayProperty("Letters", "char16", letters)), "property 'Letters'",
+         noElements},
+        {declaration("Counts", "char16", letters), "qualifier type 'Counts'", noElements},
     };
-    for (const auto& [element, named] : cases) {
+    for (const auto& [element, named, why] : cases) {
         const CimAnswer answer = client.define(element);
         EXPECT_EQ(answer.code(), CIM_ERR_INVALID_PARAMETER) << element;
         EXPECT_THAT(XmlElement::parse(answer.body).find("ERROR")["DESCRIPTION"],
-                    AllOf(HasSubstr(named), HasSubstr("null element")));
+                    AllOf(HasSubstr(named), HasSubstr(why)));
     }
     // Nothing of what was refused was stored.
     EXPECT_EQ(client.call("GetClass", {{"ClassName", xml::className("Test_Refused")}}).code(),

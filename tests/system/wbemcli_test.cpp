@@ -73,5 +73,12 @@ TEST_F(Wbemcli, FollowsAssociations) {
     EXPECT_THAT(run({"ri"}, fan), has("Example_Cools.", "cpu0", "gpu0"));
 }
 
+// Named by its class alone, as these commands name it, an instance is no one that the provider knows.
+TEST_F(Wbemcli, FollowsAssociationsFromAClassAsFromAnInstanceWithoutKeys) {
+    for (const char* command : {"ain", "rin", "ai", "ri"}) {
+        EXPECT_EQ(run({command}, "Example_Fan"), "") << command;
+    }
+}
+
 }  // namespace
 }  // namespace kelvor::test

@@ -30,6 +30,50 @@ void RunningServer::start(std::string_view settingOverrides, const std::function
     port_ = std::stoi(*port);
 }
 
+namespace {
+
+std::string keyProperty(std::string_view name) {
+    return xml::element("PROPERTY", xml::join("NAME='", name, "' TYPE='string'"),
+                        xml::qualifier("Key", "boolean", "TRUE"));
+}
+
+std::string inParameter(std::string_view name, std::string_view type) {
+    return xml::element("PARAMETER", xml::join("NAME='", name, "' TYPE='", type, "'"),
+                        xml::qualifier("In", "boolean", "TRUE"));
+}
+
+std::string keyReference(std::string_view name) {
+    return xml::element("PROPERTY.REFERENCE", xml::join("NAME='", name, "' REFERENCECLASS='Test_Standard'"),
+                        xml::qualifier("Key", "boolean", "TRUE"));
+}
+
+const std::string kServed = xml::qualifier("Provider", "string", "TestStandardProvider");
+const std::string kClasses[] = {
+    xml::cimClass(
+        "Test_Standard",
+        xml::join(kServed, keyProperty("Id"), "<PROPERTY NAME='Text' TYPE='string'/>",
+                  xml::element("METHOD", "NAME='Echo' TYPE='string'", inParameter("Text", "string")),
+                  xml::element("METHOD", "NAME='Churn' TYPE='uint32'", inParameter("Count", "uint32")))),
+    xml::cimClass("Test_Keyless", xml::join(kServed, keyProperty("Id"))),
+    xml::cimClass("Test_Link", xml::join(xml::qualifier("Association", "boolean", "TRUE"), kServed,
+                                         keyReference("A"), keyReference("B"))),
+};
+
+}  // namespace
+
+std::string standardThing(std::string_view id) {
+    return xml::instanceName("Test_Standard", "Id", id);
+}
+
+void RunningServer::loadStandardProvider() const {
+    CimClient loader = client(kStandardNamespace);
+    loader.createNamespace().orThrow();
+    for (const std::string& element : exampleSchema()) {
+        if (element.starts_with("<QUALIFIER.DECLARATION")) loader.define(element).orThrow();
+    }
+    for (const std::string& element : kClasses) loader.define(element).orThrow();
+}
+
 void RunningServer::loadExample() const {
     CimClient example = client();
     example.createNamespace().orThrow();

@@ -11,6 +11,10 @@ namespace kelvor::test {
 
 inline constexpr char kKelvord[] = KELVOR_BINARY_DIR "/bin/kelvord";
 inline constexpr char kExampleNamespace[] = "root/example";
+inline constexpr char kStandardNamespace[] = "root/standard";
+
+/// The name of an instance of the class Test_Standard.
+std::string standardThing(std::string_view id);
 
 /// The example's settings with a free port, and then the given sections, whose keys override them.
 std::string exampleSettings(std::string_view overrides = "");
@@ -33,6 +37,8 @@ public:
 
     /// Creates root/example with the example provider's classes.
     void loadExample() const;
+    /// Creates root/standard with the classes of the provider in tests/system/providers/standard_provider.c.
+    void loadStandardProvider() const;
     /// Creates a namespace with the DMTF's qualifier types and those of its classes that are wanted.
     void loadDmtfSchema(const std::string& nameSpace,
                         const std::function<bool(const std::string& classElement)>& wanted = {}) const;

@@ -1,0 +1,138 @@
+// What a strict client writes over HTTP, and what it reads back: one exchange for each thing that it
+// relies on, in the order in which a client would meet them.
+#include <gmock/gmock.h>
+
+#include "cimapi/return_code.h"
+#include "support/cimxml/dmtf_data.h"
+#include "support/server/running_server.h"
+
+namespace kelvor::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// A subclass of the example's device whose properties are marked by the attribute EmbeddedObject alone.
+const std::string kHolder =
+    xml::element("CLASS", "NAME='Example_Holder' SUPERCLASS='Example_Device'",
+                 "<PROPERTY NAME='Doc' TYPE='string' EmbeddedObject='object'/>"
+                 "<PROPERTY.ARRAY NAME='Parts' TYPE='string' EmbeddedObject='instance'/>"
+                 "<PROPERTY NAME='Model' TYPE='string'><QUALIFIER NAME='Description' TYPE='string'>" +
+                     xml::value("Overridden") + "</QUALIFIER></PROPERTY>");
+
+std::string declaration(std::string_view name, std::string_view type, std::string_view defaultValue = "") {
+    return xml::element(
+        "QUALIFIER.DECLARATION", xml::join("NAME='", name, "' TYPE='", type, "'"),
+        "<SCOPE PROPERTY='true' PARAMETER='true' METHOD='true'/>" + std::string(defaultValue));
+}
+
+struct Exchange {
+    std::string operation;
+    xml::Parameters parameters;
+    /// For a success: texts that the answer holds.
+    std::vector<std::string> holds;
+    /// For a failure: its code and its description.
+    int code = 0;
+    std::string description;
+};
+
+TEST(ReadBack, WhatAStrictClientWritesItReadsBack) {
+    RunningServer server;
+    server.loadExample();
+    CimClient client = server.client();
+    for (const char* name : {"EmbeddedObject", "EmbeddedInstance", "Description"}) {
+        client.define(declaration(name, name == std::string_view("EmbeddedObject") ? "boolean" : "string"))
+            .orThrow();
+    }
+    const xml::Parameters holderRead = {{"ClassName", xml::className("Example_Holder")},
+                                        {"LocalOnly", xml::value("FALSE")}};
+    const Exchange exchanges[] = {
+        {"CreateClass", {{"NewClass", kHolder}}, {"<IMETHODRESPONSE NAME=\"CreateClass\">"}},
+        // The attribute alone keeps its meaning as the qualifier that it stands for.
+        {"GetClass",
+         holderRead,
+         {"<PROPERTY NAME=\"Doc\" EmbeddedObject=\"object\" TYPE=\"string\" PROPAGATED=\"false\">\n"
+          "<QUALIFIER NAME=\"EmbeddedObject\" TYPE=\"boolean\" PROPAGATED=\"false\"",
+          "<PROPERTY.ARRAY NAME=\"Parts\" EmbeddedObject=\"instance\" TYPE=\"string\" PROPAGATED=\"false\">\n"
+          "<QUALIFIER NAME=\"EmbeddedInstance\" TYPE=\"string\" PROPAGATED=\"false\""}},
+        // What the class takes from its ancestor is propagated; what it declares or overrides is not.
+        {"GetClass",
+         holderRead,
+         {"<PROPERTY NAME=\"Name\" TYPE=\"string\" PROPAGATED=\"true\">\n"
+          "<QUALIFIER NAME=\"Key\" TYPE=\"boolean\" PROPAGATED=\"true\"",
+          "<PROPERTY NAME=\"Model\" TYPE=\"string\" PROPAGATED=\"false\">\n"
+          "<QUALIFIER NAME=\"Description\" TYPE=\"string\" PROPAGATED=\"false\"",
+          "<METHOD NAME=\"SetEnabled\" TYPE=\"uint32\" PROPAGATED=\"true\">\n"
+          "<PARAMETER NAME=\"Enabled\" TYPE=\"boolean\">\n<QUALIFIER NAME=\"In\" TYPE=\"boolean\" "
+          "PROPAGATED=\"true\""}},
+        // A compiler may load its file twice while classes use the declarations; a change stays refused.
+        {"SetQualifier",
+         {{"QualifierDeclaration", declaration("Description", "string")}},
+         {"<IMETHODRESPONSE NAME=\"SetQualifier\">"}},
+        {"SetQualifier",
+         {{"QualifierDeclaration", declaration("Description", "string", xml::value("changed"))}},
+         {},
+         CIM_ERR_FAILED,
+         "Qualifier type 'Description' is not changed: classes use it, or it cannot be stored"},
+        // What was made and found is named so that it can be addressed again.
+        {"CreateInstance",
+         {{"NewInstance", xml::instance("CIM_Namespace", xml::property("Name", "string", "root/readback"))}},
+         {"<INSTANCENAME CLASSNAME=\"CIM_Namespace\">\n<KEYBINDING NAME=\"Name\">", "root/readback"}},
+        {"ExecQuery",
+         {{"QueryLanguage", xml::value("DMTF:CQL")}, {"Query", xml::value("SELECT * FROM Example_Fan")}},
+         {"<VALUE.OBJECTWITHPATH>\n<INSTANCEPATH>",
+          "<KEYVALUE VALUETYPE=\"string\" TYPE=\"string\">fan0</KEYVALUE>"}},
+        // A name without keys still names instances.
+        {"ReferenceNames",
+         {{"ObjectName", xml::element("INSTANCENAME", "CLASSNAME='Example_Fan'", "")}},
+         {"<IMETHODRESPONSE NAME=\"ReferenceNames\">"}},
+        // Refusals that say what to mend.
+        {"CreateInstance",
+         {{"NewInstance", xml::instance("Example_Fan", xml::property("Watts", "uint32", " 42abc"))}},
+         {},
+         CIM_ERR_INVALID_PARAMETER,
+         "The value ' 42abc' does not fit the type uint32 of property 'Watts'."},
+        {"GetClass",
+         {},
+         {},
+         CIM_ERR_INVALID_PARAMETER,
+         "KELVORhdle_getClass - failed; ClassName parameter is null."},
+        {"CreateClass",
+         {{"NewClass", kHolder}},
+         {},
+         CIM_ERR_ALREADY_EXISTS,
+         "CreateClass: 'Example_Holder' exists already"},
+        {"DeleteClass",
+         {{"ClassName", xml::className("Example_Device")}},
+         {},
+         CIM_ERR_CLASS_HAS_CHILDREN,
+         "DeleteClass: 'Example_Device' has subclasses"},
+    };
+    for (const Exchange& exchange : exchanges) {
+        SCOPED_TRACE(exchange.operation + " " + (exchange.holds.empty() ? "" : exchange.holds.front()));
+        const CimAnswer answer = client.call(exchange.operation, exchange.parameters);
+        EXPECT_EQ(cimXmlProblems(answer.body), "");
+        EXPECT_EQ(answer.code(), exchange.code);
+        for (const std::string& text : exchange.holds) EXPECT_THAT(answer.body, HasSubstr(text));
+        if (exchange.code != 0) {
+            EXPECT_EQ(XmlElement::parse(answer.body).find("ERROR")["DESCRIPTION"], exchange.description);
+        }
+    }
+
+    // A namespace that does not exist is said to be the reason, not only by the code's name.
+    CimClient elsewhere = server.client("root/absent");
+    const std::pair<std::string, xml::Parameters> enumerations[] = {
+        {"EnumerateClassNames", {}},
+        {"EnumerateInstanceNames", {{"ClassName", xml::className("Example_Fan")}}},
+        {"EnumerateInstances", {{"ClassName", xml::className("Example_Fan")}}},
+        {"EnumerateQualifiers", {}},
+    };
+    for (const auto& [operation, parameters] : enumerations) {
+        const CimAnswer answer = elsewhere.call(operation, parameters);
+        EXPECT_EQ(answer.code(), CIM_ERR_INVALID_NAMESPACE) << operation;
+        EXPECT_THAT(XmlElement::parse(answer.body).find("ERROR")["DESCRIPTION"], HasSubstr("'root/absent'"))
+            << operation;
+    }
+}
+
+}  // namespace
+}  // namespace kelvor::test

@@ -1,0 +1,91 @@
+// A provider written to CMPI alone, through a running server: its memory, its empty strings, and the
+// names without keys that it answers.
+#include <gmock/gmock.h>
+
+#include "support/server/running_server.h"
+
+namespace kelvor::test {
+namespace {
+
+using testing::HasSubstr;
+
+class StandardProvider : public testing::Test {
+protected:
+    StandardProvider() { server_.loadStandardProvider(); }
+
+    ~StandardProvider() override {
+        EXPECT_FALSE(server_.process().hasEnded());
+        EXPECT_EQ(server_.stop(), 0);
+    }
+
+    /// The VALUE of the property Text, or "null" when it has none.
+    std::string textOf(std::string_view id) {
+        const XmlElement answer = client_.call("GetInstance", {{"InstanceName", standardThing(id)}}).xml();
+        for (const XmlElement* property : answer.findAll("PROPERTY")) {
+            if ((*property)["NAME"] != "Text") continue;
+            return property->children.empty() ? "null" : '"' + property->find("VALUE").text + '"';
+        }
+        return "absent";
+    }
+
+    /// The ERROR's code and description.
+    static std::string errorOf(const CimAnswer& answer) {
+        const XmlElement document = XmlElement::parse(answer.body);
+        const XmlElement& error = document.find("ERROR");
+        return error["CODE"] + " " + error["DESCRIPTION"];
+    }
+
+    RunningServer server_;
+    CimClient client_ = server_.client(kStandardNamespace);
+};
+
+TEST_F(StandardProvider, AnInstanceNameWithoutKeysIsAFailureThatNamesTheProviderAndTheClass) {
+    const std::string byProvider = "1 Provider 'TestStandardProvider' answered an instance name without keys";
+    EXPECT_EQ(
+        errorOf(client_.call("EnumerateInstanceNames", {{"ClassName", xml::className("Test_Keyless")}})),
+        byProvider + " for class 'Test_Keyless'");
+    EXPECT_EQ(errorOf(client_.call(
+                  "CreateInstance",
+                  {{"NewInstance", xml::instance("Test_Keyless", xml::property("Id", "string", "a"))}})),
+              byProvider + " for class 'Test_Keyless'");
+    for (const char* operation : {"AssociatorNames", "ReferenceNames"}) {
+        EXPECT_EQ(errorOf(client_.call(operation, {{"ObjectName", standardThing("words")}})),
+                  byProvider + " for class 'Test_Link'")
+            << operation;
+    }
+    EXPECT_EQ(client_.call("EnumerateInstanceNames", {{"ClassName", xml::className("Test_Standard")}}).code(),
+              0);
+}
+
+TEST_F(StandardProvider, TakesAndFreesTheBrokersMemory) {
+    const XmlElement answer =
+        client_.invoke("Churn", standardThing("words"), xml::paramValue("Count", "uint32", "100000")).xml();
+    EXPECT_EQ(answer.find("RETURNVALUE").find("VALUE").text, "100000");
+}
+
+TEST_F(StandardProvider, AnEmptyStringStaysApartFromANull) {
+    EXPECT_EQ(textOf("empty"), R"("")");
+    EXPECT_EQ(textOf("null"), "null");
+    EXPECT_EQ(textOf("words"), R"("some words")");
+
+    for (const auto& [given, read] : {std::pair{xml::value(""), R"("")"}, {"", "null"}}) {
+        const std::string text = xml::element("PROPERTY", "NAME='Text' TYPE='string'", given);
+        const std::string modified = xml::element(
+            "VALUE.NAMEDINSTANCE", "", standardThing("words") + xml::instance("Test_Standard", text));
+        ASSERT_EQ(client_.call("ModifyInstance", {{"ModifiedInstance", modified}}).code(), 0);
+        EXPECT_EQ(textOf("words"), read);
+    }
+
+    const auto echo = [&](const std::string& parameters) {
+        const XmlElement answer = client_.invoke("Echo", standardThing("words"), parameters).xml();
+        const XmlElement& returned = answer.find("RETURNVALUE");
+        return answer.find("PARAMVALUE").find("VALUE").text + " " +
+               (returned.children.empty() ? "null" : '"' + returned.find("VALUE").text + '"');
+    };
+    EXPECT_EQ(echo(xml::paramValue("Text", "string", "")), R"(empty "")");
+    EXPECT_EQ(echo(xml::paramValue("Text", "string", "x")), R"(text:x "x")");
+    EXPECT_EQ(echo(""), "null null");
+}
+
+}  // namespace
+}  // namespace kelvor::test
