@@ -189,8 +189,7 @@ void createDevices(const RunningServer& target, int count) {
     }
 }
 
-/// The example finds a device by walking its list, so that creating 100,000 would take minutes.
-constexpr int kDevices = 20'000;
+constexpr int kDevices = 100'000;
 
 void manyInstances(benchmark::State& state) {
     const RunningServer devices;
@@ -206,9 +205,9 @@ const Figure kClassesHeld("memory after ten deep EnumerateClasses of the DMTF sc
                           "deepClasses", "held", atMost(2));
 const Figure kClassesPeak("memory at the peak of one deep EnumerateClasses, against its answer",
                           "deepClasses", "peak", atMost(3));
-const Figure kInstancesHeld("memory after ten EnumerateInstances of 20,000, against before", "manyInstances",
+const Figure kInstancesHeld("memory after ten EnumerateInstances of 100,000, against before", "manyInstances",
                             "held", atMost(2));
-const Figure kInstancesPeak("memory at the peak of one EnumerateInstances of 20,000, against its answer",
+const Figure kInstancesPeak("memory at the peak of one EnumerateInstances of 100,000, against its answer",
                             "manyInstances", "peak", atMost(3));
 
 }  // namespace
