@@ -85,7 +85,7 @@ TEST(ReadBack, WhatAStrictClientWritesItReadsBack) {
         {"ReferenceNames",
          {{"ObjectName", xml::element("INSTANCENAME", "CLASSNAME='Example_Fan'", "")}},
          {"<IMETHODRESPONSE NAME=\"ReferenceNames\">"}},
-        // Refusals that say what to mend.
+        // Refusals that say what to fix.
         {"CreateInstance",
          {{"NewInstance", xml::instance("Example_Fan", xml::property("Watts", "uint32", " 42abc"))}},
          {},
