@@ -33,22 +33,41 @@ ReturnCode* checkQualifierNames(const CIMList* qualifiers, const Text& owner) {
                   u" in some letter case.");
 }
 
-ReturnCode* checkMethod(const CIMMethod& method, const Text& className) {
-    const Text owner = u"method " + quoted(nameOf(&method)) + u" of class " + className;
-    if (!isCimIdentifier(nameOf(&method))) {
-        return refuse(u"The name of the " + owner + u" is not a CIM identifier.");
-    }
+/// How messages name what holds a list of members: "The <holder> has two ...", and "<kind> 'x' of
+/// <ofHolder>" ("method 'M' of class 'C'", and "parameter 'P' of the method 'M' of class 'C'").
+struct Holder {
+    Text holder;
+    Text ofHolder;
+};
+
+template <typename Member>
+ReturnCode* checkMembers(const CIMList* members, const Holder& owner, const char16_t* kind,
+                         const char16_t* kinds);
+
+/// A property or parameter has only its qualifiers to check; a method has its parameters too.
+ReturnCode* checkInside(const CIMProperty& property, const Text& owner) {
+    return checkQualifierNames(property.qualifiers, owner);
+}
+ReturnCode* checkInside(const CIMMethod& method, const Text& owner) {
     CIM_TRY(checkQualifierNames(method.qualifiers, owner));
-    if (const CIMProperty* repeated = firstRepeated<CIMProperty>(method.parameters)) {
-        return refuse(u"The " + owner + u" has two parameters named " + quoted(nameOf(repeated)) +
+    return checkMembers<CIMProperty>(method.parameters, {owner, u"the " + owner}, u"parameter",
+                                     u"parameters");
+}
+
+/// The members of one list, of one kind: no two names alike in letter case, each a CIM identifier,
+/// and each sound inside.
+template <typename Member>
+ReturnCode* checkMembers(const CIMList* members, const Holder& owner, const char16_t* kind,
+                         const char16_t* kinds) {
+    if (const Member* repeated = firstRepeated<Member>(members)) {
+        return refuse(u"The " + owner.holder + u" has two " + kinds + u" named " + quoted(nameOf(repeated)) +
                       u" in some letter case.");
     }
-    for (const CIMProperty* parameter : elements<CIMProperty>(method.parameters)) {
-        const Text parameterOwner = u"parameter " + quoted(nameOf(parameter)) + u" of the " + owner;
-        if (!isCimIdentifier(nameOf(parameter))) {
-            return refuse(u"The name of the " + parameterOwner + u" is not a CIM identifier.");
-        }
-        CIM_TRY(checkQualifierNames(parameter->qualifiers, parameterOwner));
+    for (const Member* member : elements<Member>(members)) {
+        const Text named = Text(kind) + u" " + quoted(nameOf(member)) + u" of " + owner.ofHolder;
+        if (!isCimIdentifier(nameOf(member)))
+            return refuse(u"The name of the " + named + u" is not a CIM identifier.");
+        CIM_TRY(checkInside(*member, named));
     }
     return success();
 }
@@ -69,27 +88,10 @@ ReturnCode* checkElementNames(const CIMClass& newClass) {
     const std::u16string_view name = nameOf(&newClass);
     if (!isCimIdentifier(name))
         return refuse(u"The class name " + quoted(name) + u" is not a CIM identifier.");
-    const Text className = quoted(name);
-    CIM_TRY(checkQualifierNames(newClass.qualifiers, u"class " + className));
-
-    if (const CIMProperty* repeated = firstRepeated<CIMProperty>(newClass.properties)) {
-        return refuse(u"The class " + className + u" has two properties named " + quoted(nameOf(repeated)) +
-                      u" in some letter case.");
-    }
-    for (const CIMProperty* property : elements<CIMProperty>(newClass.properties)) {
-        const Text owner = u"property " + quoted(nameOf(property)) + u" of class " + className;
-        if (!isCimIdentifier(nameOf(property))) {
-            return refuse(u"The name of the " + owner + u" is not a CIM identifier.");
-        }
-        CIM_TRY(checkQualifierNames(property->qualifiers, owner));
-    }
-
-    if (const CIMMethod* repeated = firstRepeated<CIMMethod>(newClass.methods)) {
-        return refuse(u"The class " + className + u" has two methods named " + quoted(nameOf(repeated)) +
-                      u" in some letter case.");
-    }
-    for (const CIMMethod* method : elements<CIMMethod>(newClass.methods))
-        CIM_TRY(checkMethod(*method, className));
+    const Text owner = u"class " + quoted(name);
+    CIM_TRY(checkQualifierNames(newClass.qualifiers, owner));
+    CIM_TRY(checkMembers<CIMProperty>(newClass.properties, {owner, owner}, u"property", u"properties"));
+    CIM_TRY(checkMembers<CIMMethod>(newClass.methods, {owner, owner}, u"method", u"methods"));
     return success();
 }
 
