@@ -35,6 +35,26 @@ TEST(PoolString, GrowsFromARecordOfGarbageAndStaysTerminated) {
     release_PoolStringBuffer(&pool);
 }
 
+// A long text leaves the collector's heap for mapped pages, and a text appended to itself must survive
+// each move: from a block to a mapping, and from one mapping to the next.
+TEST(PoolString, KeepsItsTextWhileALongOneMovesToMappedPages) {
+    PoolString pool;
+    ASSERT_TRUE(init_PoolString(&pool, 0, 0, 0, 16, "test"));
+    std::string expected = "0123456789abcdef";
+    ASSERT_TRUE(appendToPool(pool, expected));
+    while (expected.size() < (size_t{6} << 20)) {
+        ASSERT_EQ(pool.append(&pool, pool.text, pool.length, 0), 1);
+        expected += expected;
+        ASSERT_TRUE(appendToPool(pool, "!"));
+        expected += '!';
+    }
+    ASSERT_TRUE(resize_PoolString(&pool, 1, 8u << 20));
+    EXPECT_EQ(std::string_view(pool.text, pool.length), expected);
+    EXPECT_EQ(pool.text[pool.length], '\0');
+    release_PoolStringBuffer(&pool);
+    EXPECT_EQ(pool.text, nullptr);
+}
+
 TEST(SyncMap, OwnsItsKeysAndKeepsItsDataAlive) {
     pthread_mutex_t mutex;
     ASSERT_EQ(initializeRecursiveMutex(&mutex), 0);
