@@ -1,10 +1,119 @@
-// Starts the collector when the library loads, and keeps threads registered with it until they end.
+// Starts the collector when the library loads, keeps threads registered with it until they end, and
+// keeps for each thread the small blocks that it hands back, for its next requests.
 #include "ozmlib/collector.h"
 
 #include <pthread.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstring>
 #include <mutex>
+
+namespace kelvor::gc::detail {
+namespace {
+
+// ---- Kept blocks
+//
+// A request takes thousands of small blocks and hands them back at its end; the next request of the
+// same thread takes them again from its store, without the collector's lock. Blocks are kept by the
+// collector's own size of them, in granules, on shelves that are scanned blocks themselves, so that
+// a collection sees every kept block as alive. A scanned block is zeroed when it is kept, as the
+// collector would hand it out, and so that it keeps nothing else alive meanwhile.
+
+constexpr size_t kGranule = 16;
+constexpr size_t kSizes = kLargestKept / kGranule + 1;
+/// What one thread may keep; beyond it blocks go back to the collector.
+constexpr size_t kMostKeptBytes = size_t{256} << 10;
+
+struct Shelf {
+    static constexpr size_t kPlaces = 30;
+
+    Shelf* below;
+    size_t count;
+    void* blocks[kPlaces];
+};
+
+struct Store {
+    Shelf* shelves[2][kSizes];  ///< By kind, pointer-free first, and by granules.
+    size_t keptBytes;
+};
+
+/// The collector's size, in granules, of a block asked for with each number of granules: a request
+/// and the block that it got back fall on the same shelf. 0 while not yet seen.
+std::atomic<uint16_t> granulesGiven[kSizes + 1];
+
+/// An uncollectable block, which the collector scans. Freed when the thread detaches.
+[[gnu::tls_model("initial-exec")]] thread_local Store* store = nullptr;
+
+/// As the collector counts them: with pointers to anywhere in a block, it adds a byte to each request,
+/// so that a pointer just past its end stays inside. It scans a block only as far as the largest
+/// request that it would serve with that block, so a kept block may serve only what the collector
+/// itself would serve with it.
+size_t granulesAsked(size_t size) {
+    return (size + 1 + kGranule - 1) / kGranule;
+}
+
+Store* ownStore() {
+    if (!store) store = static_cast<Store*>(allocateNew(sizeof(Store), Kind::Uncollectable));
+    return store;
+}
+
+/// Hands every kept block and the store back to the collector.
+void dropStore() {
+    Store* dropped = std::exchange(store, nullptr);
+    if (!dropped) return;
+    for (auto& byKind : dropped->shelves) {
+        for (Shelf* shelf : byKind) {
+            while (shelf) {
+                for (size_t i = 0; i < shelf->count; ++i) releaseNow(shelf->blocks[i]);
+                releaseNow(std::exchange(shelf, shelf->below));
+            }
+        }
+    }
+    releaseNow(dropped);
+}
+
+}  // namespace
+
+void* allocateKept(size_t size, Kind kind) {
+    const size_t asked = granulesAsked(size);
+    const size_t granules = granulesGiven[asked].load(std::memory_order_relaxed);
+    if (store && granules != 0 && granules < kSizes) {
+        Shelf*& top = store->shelves[kind == Kind::Scanned][granules];
+        while (top && top->count == 0) top = top->below;  // An empty shelf is left to the collector.
+        if (top) {
+            void* block = std::exchange(top->blocks[--top->count], nullptr);
+            store->keptBytes -= granules * kGranule;
+            return block;
+        }
+    }
+    void* block = allocateNew(size, kind);
+    if (block && granules == 0)
+        granulesGiven[asked].store(static_cast<uint16_t>(blockSize(block) / kGranule),
+                                   std::memory_order_relaxed);
+    return block;
+}
+
+bool keep(void* block) {
+    size_t size = 0;
+    const KeptKind kind = keptKindOf(block, size);
+    if (kind == KeptKind::None || size >= kLargestKept || size % kGranule != 0) return false;
+    Store* own = ownStore();
+    if (!own || own->keptBytes + size > kMostKeptBytes) return false;
+    Shelf*& top = own->shelves[kind == KeptKind::Scanned][size / kGranule];
+    if (!top || top->count == Shelf::kPlaces) {
+        auto* shelf = static_cast<Shelf*>(allocateNew(sizeof(Shelf), Kind::Scanned));
+        if (!shelf) return false;
+        shelf->below = top;
+        top = shelf;
+    }
+    if (kind == KeptKind::Scanned) std::memset(block, 0, size);
+    top->blocks[top->count++] = block;
+    own->keptBytes += size;
+    return true;
+}
+
+}  // namespace kelvor::gc::detail
 
 namespace {
 
@@ -28,6 +137,7 @@ void unblockCollectorSignals() {
 
 /// A later key destructor that allocates attaches the thread anew, and this then runs once more.
 void detach(void*) {
+    kelvor::gc::detail::dropStore();
     kelvor::gc::lifecycle::unregisterThread();
     attached = false;
 }

@@ -16,31 +16,46 @@ constexpr size_t kBytesForEachResult = 2048;
 constexpr size_t kResultsToMeasure = 2048;
 constexpr size_t kLargestReserve = size_t{256} << 20;
 
-/// Printable ASCII that stands for itself: nearly all text.
-constexpr bool isPlain(char16_t unit) {
-    return unit >= ' ' && unit < 0x80 && unit != '"' && unit != '&' && unit != '\'' && unit != '<' &&
-           unit != '>';
+/// Printable ASCII that stands for itself: nearly all text. In content a tab and a line feed do too.
+constexpr bool standsForItself(char16_t unit, TextPlace place) {
+    if (unit < ' ') return place == TextPlace::Content && (unit == '\t' || unit == '\n');
+    return unit < 0x80 && unit != '"' && unit != '&' && unit != '\'' && unit != '<' && unit != '>';
 }
 
-/// Copies the plain units at the start of the text, which are nearly all, and answers how many.
-size_t copyPlain(std::u16string_view text, char* out) {
+/// Copies the units at the start of the text that stand for themselves, and answers how many.
+size_t copyPlain(std::u16string_view text, char* out, TextPlace place) {
     size_t copied = 0;
 #ifdef __SSE2__
-    // Eight units at a time: each is plain when it lies in [' ', 0x80) and is none of the five.
-    constexpr size_t kUnits = 8;
-    const __m128i below = _mm_set1_epi16(' ');
-    const __m128i above = _mm_set1_epi16(0x7F);
+    // Sixteen units at a time, packed to bytes with signed saturation: a unit from 0x80 up becomes a
+    // byte that is negative or zero, so one signed comparison finds it together with the controls.
+    constexpr size_t kUnits = 16;
+    const __m128i below = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    const __m128i lessThan = _mm_set1_epi8('<');
+    const __m128i greaterThan = _mm_set1_epi8('>');
+    const bool inContent = place == TextPlace::Content;
     for (; copied + kUnits <= text.size(); copied += kUnits) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + copied));
-        __m128i special = _mm_or_si128(_mm_cmplt_epi16(units, below), _mm_cmpgt_epi16(units, above));
-        for (const char16_t reserved : {u'"', u'&', u'\'', u'<', u'>'})
-            special =
-                _mm_or_si128(special, _mm_cmpeq_epi16(units, _mm_set1_epi16(static_cast<short>(reserved))));
+        const auto* units = reinterpret_cast<const __m128i*>(text.data() + copied);
+        const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(units), _mm_loadu_si128(units + 1));
+        __m128i special = _mm_cmplt_epi8(bytes, below);
+        if (inContent) {
+            special = _mm_andnot_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, tab), _mm_cmpeq_epi8(bytes, lineFeed)), special);
+        }
+        const __m128i reserved = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, ampersand)),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, apostrophe), _mm_cmpeq_epi8(bytes, lessThan)),
+                         _mm_cmpeq_epi8(bytes, greaterThan)));
+        special = _mm_or_si128(special, reserved);
         if (_mm_movemask_epi8(special) != 0) break;
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + copied), _mm_packus_epi16(units, units));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + copied), bytes);
     }
 #endif
-    for (; copied < text.size() && isPlain(text[copied]); ++copied)
+    for (; copied < text.size() && standsForItself(text[copied], place); ++copied)
         out[copied] = static_cast<char>(text[copied]);
     return copied;
 }
@@ -87,14 +102,15 @@ void XmlWriter::xml_escape_to_pool(std::u16string_view text, TextPlace place) {
         if (length < text.size() && isHighSurrogate(text[length - 1])) --length;  // Pairs stay whole.
         std::u16string_view slice = text.substr(0, length);
         text.remove_prefix(length);
-        if (!resize_PoolString(&pool_, slice.size(), kLongestReference)) {
+        const bool fits = slice.size() * kLongestReference <= pool_.capacity - pool_.length;
+        if (!fits && !resize_PoolString(&pool_, slice.size(), kLongestReference)) {
             failed_ = true;
             return;
         }
         char* end = pool_.text + pool_.length;
         const auto put = [&](char byte) { *end++ = byte; };
         while (!slice.empty()) {
-            const size_t plain = copyPlain(slice, end);
+            const size_t plain = copyPlain(slice, end, place);
             end += plain;
             slice.remove_prefix(plain);
             if (slice.empty()) break;

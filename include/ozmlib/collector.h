@@ -34,6 +34,8 @@
 #define GC_THREADS
 #define GC_NO_THREAD_REDIRECTS
 #include <gc/gc.h>
+#include <gc/gc_inline.h>
+#include <gc/gc_mark.h>
 #endif
 
 #include "ozmlib/export.h"
@@ -64,11 +66,43 @@ using WarningHook = void (*)(char* message, uintptr_t word);
 
 inline constexpr bool kCollects = true;
 
+namespace detail {
+
+/// Blocks up to this size that a thread hands back stay with it for its next requests: handing them
+/// to the collector takes its one lock, on which the threads of a busy server would queue.
+inline constexpr size_t kLargestKept = 4096;
+
+inline void* allocateNew(size_t size, Kind kind) {
+    if (kind == Kind::PointerFree) return GC_malloc_atomic(size);
+    return kind == Kind::Scanned ? GC_malloc(size) : GC_malloc_uncollectable(size);
+}
+
+inline void releaseNow(void* block) {
+    GC_free(block);
+}
+
+/// Whether a block is scanned, not scanned, or of another kind that is never kept; and its size.
+enum class KeptKind { PointerFree, Scanned, None };
+inline KeptKind keptKindOf(const void* block, size_t& size) {
+    switch (GC_get_kind_and_size(block, &size)) {
+        case GC_I_PTRFREE: return KeptKind::PointerFree;
+        case GC_I_NORMAL: return KeptKind::Scanned;
+        default: return KeptKind::None;
+    }
+}
+
+/// A block of the kind that the calling thread kept, else a new one. Either is zeroed when scanned.
+OZM_API void* allocateKept(size_t size, Kind kind);
+/// False when the calling thread does not keep the block, which is then still to be released.
+OZM_API bool keep(void* block);
+
+}  // namespace detail
+
 /// NULL when there is no memory.
 inline void* allocate(size_t size, Kind kind = Kind::Scanned) {
     ozmThreadAttach();
-    if (kind == Kind::PointerFree) return GC_malloc_atomic(size);
-    return kind == Kind::Scanned ? GC_malloc(size) : GC_malloc_uncollectable(size);
+    if (kind == Kind::Uncollectable || size >= detail::kLargestKept) return detail::allocateNew(size, kind);
+    return detail::allocateKept(size, kind);
 }
 
 /// For a large block that only a pointer to its first bytes needs to keep alive.
@@ -84,9 +118,10 @@ inline void* reallocate(void* block, size_t size) {
     return GC_realloc(block, size);
 }
 
-/// Hands a block back at once, under the collector's one lock. NULL is ignored.
+/// Hands a block back at once: to the calling thread's own store of small blocks, or else to the
+/// collector, under its one lock. NULL is ignored.
 inline void release(void* block) {
-    GC_free(block);
+    if (block && !detail::keep(block)) detail::releaseNow(block);
 }
 
 /// Whether the address is where a block of the collector's heap begins. Any address may be asked

@@ -56,7 +56,8 @@ void releaseText(char* text, size_t capacity) {
 /// hold the text already; anything else still needs copying.
 char* grownBlock(const PoolString& pool, size_t capacity, bool& holdsText) {
     holdsText = false;
-    if (!isMapped(capacity)) return static_cast<char*>(gc::allocateLarge(capacity + 1, gc::Kind::PointerFree));
+    if (!isMapped(capacity))
+        return static_cast<char*>(gc::allocateLarge(capacity + 1, gc::Kind::PointerFree));
     void* block = MAP_FAILED;
     if (pool.text && isMapped(pool.capacity)) {
         block = mremap(pool.text, pool.capacity + 1, capacity + 1, MREMAP_MAYMOVE);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "guard_page.h"
@@ -56,6 +57,37 @@ TEST(Collector, KeepsWhatAPinnedContainerHoldsFromTheCHeap) {
     for (int i = 0; i < 1000; ++i) (*owner)->push_back(ozmMemDupStringA("kept"));
     collectAndChurn();
     for (const char* text : **owner) ASSERT_STREQ(text, "kept");
+}
+
+// A thread keeps the small blocks that it hands back for its next requests. The one that comes back is
+// zeroed, and the collector scans it as far as the new request reaches: a pointer in its last word
+// keeps what it names alive.
+TEST(Collector, ABlockHandedBackServesItsThreadAgainAndIsScannedToTheEndOfTheRequest) {
+    constexpr size_t kPage = 4096;
+    const auto blocks =
+        std::make_unique<gc::Pinned<gc::Vector<void**>>>(gc::makePinned<gc::Vector<void**>>());
+    const auto lastWord = [](size_t size) { return size / sizeof(void*) - 1; };
+    for (size_t size = sizeof(void*); size <= kPage + 64; ++size) {
+        void* first = gc::allocate(size);
+        std::memset(first, 0xA5, size);
+        const bool small = gc::blockSize(first) < kPage;
+        gc::release(first);
+        auto* again = static_cast<void**>(gc::allocate(size));
+        ASSERT_NE(again, nullptr);
+        if (gc::kCollects && small) {
+            EXPECT_EQ(again, first) << size;
+        }
+        for (size_t i = 0; i <= lastWord(size); ++i) {
+            ASSERT_EQ(again[i], nullptr) << size;
+        }
+        again[lastWord(size)] = ozmMemDupStringA(std::to_string(size).c_str());
+        (*blocks)->push_back(again);
+    }
+    collectAndChurn();
+    for (size_t size = sizeof(void*); void** block : **blocks) {
+        ASSERT_STREQ(static_cast<const char*>(block[lastWord(size)]), std::to_string(size).c_str());
+        ++size;
+    }
 }
 
 TEST(Collector, StopsAThreadThatBeganWithAllSignalsBlocked) {

@@ -63,18 +63,38 @@ TEST(Escaping, KeepsEveryCharacterOfALongTextWhole) {
 }
 
 TEST(Escaping, FindsWhatNeedsItAnywhereInARunOfPlainText) {
-    const std::pair<char16_t, std::string> special[] = {
-        {u'"', "&quot;"}, {u'&', "&amp;"},        {u'\'', "&apos;"}, {u'<', "&lt;"},     {u'>', "&gt;"},
-        {u'\r', "&#13;"}, {0x1F, "\xEF\xBF\xBD"}, {0x7F, "\x7F"},    {0xE9, "\xC3\xA9"}, {u'~', "~"}};
+    // Units beyond ASCII whose low byte alone would look plain, or like a tab or a line feed, among them.
+    constexpr auto kContent = TextPlace::Content;
+    constexpr auto kAttribute = TextPlace::Attribute;
+    const std::tuple<char16_t, TextPlace, std::string> special[] = {{u'"', kContent, "&quot;"},
+                                                                    {u'&', kContent, "&amp;"},
+                                                                    {u'\'', kContent, "&apos;"},
+                                                                    {u'<', kContent, "&lt;"},
+                                                                    {u'>', kContent, "&gt;"},
+                                                                    {u'\r', kContent, "&#13;"},
+                                                                    {0x1F, kContent, "\xEF\xBF\xBD"},
+                                                                    {0x7F, kContent, "\x7F"},
+                                                                    {0xE9, kContent, "\xC3\xA9"},
+                                                                    {u'~', kContent, "~"},
+                                                                    {0x0141, kContent, "\xC5\x81"},
+                                                                    {0x0178, kContent, "\xC5\xB8"},
+                                                                    {0x800A, kContent, "\xE8\x80\x8A"},
+                                                                    {0xFF3C, kContent, "\xEF\xBC\xBC"},
+                                                                    {u'\n', kContent, "\n"},
+                                                                    {u'\t', kContent, "\t"},
+                                                                    {u'\n', kAttribute, "&#10;"},
+                                                                    {u'\t', kAttribute, "&#9;"},
+                                                                    {u'<', kAttribute, "&lt;"},
+                                                                    {0x20AC, kAttribute, "\xE2\x82\xAC"}};
     PoolString pool{};
     XmlWriter xml(pool);
-    for (const auto& [unit, written] : special) {
-        for (size_t at = 0; at < 20; ++at) {
-            std::u16string text(20, u'x');
+    for (const auto& [unit, place, written] : special) {
+        for (size_t at = 0; at < 40; ++at) {
+            std::u16string text(40, u'x');
             text[at] = unit;
-            xml.xml_escape_to_pool(text);
+            xml.xml_escape_to_pool(text, place);
             EXPECT_EQ(std::string_view(pool.text, pool.length),
-                      std::string(at, 'x') + written + std::string(19 - at, 'x'))
+                      std::string(at, 'x') + written + std::string(39 - at, 'x'))
                 << static_cast<int>(unit) << " at " << at;
             pool.length = 0;
         }
