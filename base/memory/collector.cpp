@@ -58,18 +58,26 @@ Store* ownStore() {
     return store;
 }
 
-/// Hands every kept block and the store back to the collector.
-void dropStore() {
-    Store* dropped = std::exchange(store, nullptr);
-    if (!dropped) return;
-    for (auto& byKind : dropped->shelves) {
-        for (Shelf* shelf : byKind) {
-            while (shelf) {
+/// Hands every kept block back to the collector, and answers whether there was one.
+bool emptyStore(Store& emptied) {
+    const bool held = emptied.keptBytes != 0;
+    for (auto& byKind : emptied.shelves) {
+        for (Shelf*& top : byKind) {
+            for (Shelf* shelf = std::exchange(top, nullptr); shelf;) {
                 for (size_t i = 0; i < shelf->count; ++i) releaseNow(shelf->blocks[i]);
                 releaseNow(std::exchange(shelf, shelf->below));
             }
         }
     }
+    emptied.keptBytes = 0;
+    return held;
+}
+
+/// And the store itself, when the thread ends.
+void dropStore() {
+    Store* dropped = std::exchange(store, nullptr);
+    if (!dropped) return;
+    emptyStore(*dropped);
     releaseNow(dropped);
 }
 
@@ -87,11 +95,15 @@ void* allocateKept(size_t size, Kind kind) {
             return block;
         }
     }
-    void* block = allocateNew(size, kind);
+    void* block = orAfterGivingBack(allocateNew(size, kind), [&] { return allocateNew(size, kind); });
     if (block && granules == 0)
         granulesGiven[asked].store(static_cast<uint16_t>(blockSize(block) / kGranule),
                                    std::memory_order_relaxed);
     return block;
+}
+
+bool giveBackKept() {
+    return store && emptyStore(*store);
 }
 
 bool keep(void* block) {

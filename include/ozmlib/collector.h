@@ -95,27 +95,40 @@ inline KeptKind keptKindOf(const void* block, size_t& size) {
 OZM_API void* allocateKept(size_t size, Kind kind);
 /// False when the calling thread does not keep the block, which is then still to be released.
 OZM_API bool keep(void* block);
+/// Hands the calling thread's kept blocks to the collector; false when it kept none. For when memory
+/// runs out, as a kept block serves no other size and no other thread.
+OZM_API bool giveBackKept();
+
+/// Tries again once the thread's kept blocks are back with the collector.
+template <typename Allocation>
+void* orAfterGivingBack(void* block, Allocation&& allocation) {
+    return block || !giveBackKept() ? block : allocation();
+}
 
 }  // namespace detail
 
 /// NULL when there is no memory.
 inline void* allocate(size_t size, Kind kind = Kind::Scanned) {
     ozmThreadAttach();
-    if (kind == Kind::Uncollectable || size >= detail::kLargestKept) return detail::allocateNew(size, kind);
-    return detail::allocateKept(size, kind);
+    if (kind != Kind::Uncollectable && size < detail::kLargestKept) return detail::allocateKept(size, kind);
+    return detail::orAfterGivingBack(detail::allocateNew(size, kind),
+                                     [&] { return detail::allocateNew(size, kind); });
 }
 
 /// For a large block that only a pointer to its first bytes needs to keep alive.
 inline void* allocateLarge(size_t size, Kind kind) {
     ozmThreadAttach();
-    if (kind == Kind::PointerFree) return GC_malloc_atomic_ignore_off_page(size);
-    return kind == Kind::Scanned ? GC_malloc_ignore_off_page(size) : GC_malloc_uncollectable(size);
+    const auto allocation = [&] {
+        if (kind == Kind::PointerFree) return GC_malloc_atomic_ignore_off_page(size);
+        return kind == Kind::Scanned ? GC_malloc_ignore_off_page(size) : GC_malloc_uncollectable(size);
+    };
+    return detail::orAfterGivingBack(allocation(), allocation);
 }
 
 /// The block keeps its kind; a NULL block gives a scanned one.
 inline void* reallocate(void* block, size_t size) {
     ozmThreadAttach();
-    return GC_realloc(block, size);
+    return detail::orAfterGivingBack(GC_realloc(block, size), [&] { return GC_realloc(block, size); });
 }
 
 /// Hands a block back at once: to the calling thread's own store of small blocks, or else to the
