@@ -12,6 +12,8 @@
 namespace kelvor::gc::detail {
 namespace {
 
+#ifndef KELVOR_C_HEAP
+
 // ---- Kept blocks
 //
 // A request takes thousands of small blocks and hands them back at its end; the next request of the
@@ -124,6 +126,15 @@ bool keep(void* block) {
     own->keptBytes += size;
     return true;
 }
+
+#else
+
+/// The C heap keeps nothing: the sanitizers are to see every block that is handed back.
+void dropStore() {}
+
+}  // namespace
+
+#endif
 
 }  // namespace kelvor::gc::detail
 
