@@ -1,6 +1,7 @@
 // Time, identifiers, sleeping, and text conversion for C callers (C++ has ozmlib/text.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 
@@ -44,3 +45,12 @@ OZM_API uint32_t ozmMultiByteChars(const char* text);
 OZM_API uint32_t ozmMultiByteBytes(const char* text);
 OZM_API int ozmMultiByteCompare(const char* a, const char* b);
 OZM_API int ozmMultiByteICompare(const char* a, const char* b);
+
+namespace kelvor {
+
+/// Moves memory mapped from the system to a larger mapping and answers where it now lies, or NULL with
+/// the old mapping as it was. The kernel moves the pages and copies no byte; under the thread
+/// sanitizer, which does not follow pages that move so, the bytes are copied to a new mapping instead.
+OZM_API void* growMapping(void* mapping, size_t size, size_t newSize);
+
+}  // namespace kelvor

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "ozmlib/collector.h"
+#include "ozmlib/system.h"
 #include "platform/commonkit.h"
 
 namespace kelvor::commonkit {
@@ -58,13 +59,12 @@ char* grownBlock(const PoolString& pool, size_t capacity, bool& holdsText) {
     holdsText = false;
     if (!isMapped(capacity))
         return static_cast<char*>(gc::allocateLarge(capacity + 1, gc::Kind::PointerFree));
-    void* block = MAP_FAILED;
     if (pool.text && isMapped(pool.capacity)) {
-        block = mremap(pool.text, pool.capacity + 1, capacity + 1, MREMAP_MAYMOVE);
-        holdsText = block != MAP_FAILED;
-    } else {
-        block = mmap(nullptr, capacity + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* grown = growMapping(pool.text, pool.capacity + 1, capacity + 1);
+        holdsText = grown != nullptr;
+        return static_cast<char*>(grown);
     }
+    void* block = mmap(nullptr, capacity + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return block == MAP_FAILED ? nullptr : static_cast<char*>(block);
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "ozmlib/system.h"
+
 namespace kelvor::http {
 namespace {
 
@@ -81,9 +83,9 @@ bool RequestBody::reserve(size_t bytes) {
         mapped_ = size;
         return true;
     }
-    void* grown = data_ ? mremap(data_, mapped_, size, MREMAP_MAYMOVE)
+    void* grown = data_ ? growMapping(data_, mapped_, size)
                         : mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (grown == MAP_FAILED) return false;
+    if (!grown || grown == MAP_FAILED) return false;
     data_ = static_cast<char*>(grown);
     mapped_ = size;
     return true;
