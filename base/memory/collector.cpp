@@ -16,8 +16,8 @@ namespace {
 
 // ---- Kept blocks
 //
-// A request takes thousands of small blocks and hands them back at its end; the next request of the
-// same thread takes them again from its store, without the collector's lock. Blocks are kept by the
+// A request takes long texts, handles and the like, and hands them back at its end; the next request of
+// the same thread takes them again from its store, without the collector's lock. Blocks are kept by the
 // collector's own size of them, in granules, on shelves that are scanned blocks themselves, so that
 // a collection sees every kept block as alive. A scanned block is zeroed when it is kept, as the
 // collector would hand it out, and so that it keeps nothing else alive meanwhile.
