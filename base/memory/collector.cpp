@@ -55,8 +55,12 @@ size_t granulesAsked(size_t size) {
     return (size + 1 + kGranule - 1) / kGranule;
 }
 
+/// A thread may hand a block back before it has allocated one; it takes a store only once attached,
+/// and keeps it no longer than it stays attached.
 Store* ownStore() {
-    if (!store) store = static_cast<Store*>(allocateNew(sizeof(Store), Kind::Uncollectable));
+    if (store) return store;
+    ozmThreadAttach();
+    store = static_cast<Store*>(allocateNew(sizeof(Store), Kind::Uncollectable));
     return store;
 }
 
