@@ -48,6 +48,15 @@ OZM_API int ozmMultiByteICompare(const char* a, const char* b);
 
 namespace kelvor {
 
+// ---- Memory mapped from the system, for what is too large for the collector's heap to hold well: its
+// pages cost nothing until they are written, and go back to the system as soon as they are unmapped.
+
+/// Rounded up to whole pages, which is what every mapping takes.
+OZM_API size_t roundedToPages(size_t bytes);
+/// Zeroed pages for that many bytes, or NULL.
+OZM_API void* mapPages(size_t bytes);
+/// Of a mapping, all of it. NULL is ignored.
+OZM_API void unmapPages(void* mapping, size_t bytes);
 /// Moves memory mapped from the system to a larger mapping and answers where it now lies, or NULL with
 /// the old mapping as it was. The kernel moves the pages and copies no byte; under the thread
 /// sanitizer, which does not follow pages that move so, the bytes are copied to a new mapping instead.

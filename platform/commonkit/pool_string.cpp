@@ -3,9 +3,6 @@
 // soon as the text is released: a collector's heap keeps the pages that a long answer once took, and
 // must find each larger block whole beside the smaller ones that it no longer needs.
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -23,11 +20,6 @@ constexpr size_t kLargestText = SIZE_MAX / 4;
 /// memory map, which is cheap beside writing a megabyte.
 constexpr size_t kMappedFrom = size_t{1} << 20;
 
-size_t pageSize() {
-    static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    return size;
-}
-
 /// A mapped text takes whole pages, and its capacity is all of them but the terminator's byte; so the
 /// capacity alone tells how a text is held.
 bool isMapped(size_t capacity) {
@@ -35,7 +27,7 @@ bool isMapped(size_t capacity) {
 }
 
 size_t mappedCapacity(size_t capacity) {
-    return (capacity + 1 + pageSize() - 1) / pageSize() * pageSize() - 1;
+    return roundedToPages(capacity + 1) - 1;
 }
 
 /// Small blocks are cheaper to collect than to release under the collector's lock.
@@ -47,7 +39,7 @@ void dispose(const char* block, size_t size) {
 void releaseText(char* text, size_t capacity) {
     if (!text) return;
     if (isMapped(capacity)) {
-        munmap(text, capacity + 1);
+        unmapPages(text, capacity + 1);
     } else {
         dispose(text, capacity);
     }
@@ -64,8 +56,7 @@ char* grownBlock(const PoolString& pool, size_t capacity, bool& holdsText) {
         holdsText = grown != nullptr;
         return static_cast<char*>(grown);
     }
-    void* block = mmap(nullptr, capacity + 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : static_cast<char*>(block);
+    return static_cast<char*>(mapPages(capacity + 1));
 }
 
 /// Moves the text to a block of at least the given capacity and adds tail, which may lie in the old

@@ -1,8 +1,5 @@
 #include "request_body.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -15,15 +12,6 @@ namespace {
 
 constexpr size_t kFirstMapping = size_t{64} << 10;
 
-size_t pageSize() {
-    static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    return size;
-}
-
-size_t roundedToPages(size_t bytes) {
-    return (bytes + pageSize() - 1) / pageSize() * pageSize();
-}
-
 /// The first mapping of the thread's last body, kept for its next: mapping and unmapping take the
 /// process's one lock on its memory map, on which the threads of many clients would queue. It holds no
 /// more than the largest of the thread's small bodies.
@@ -31,9 +19,7 @@ struct SpareMapping {
     SpareMapping() = default;
     SpareMapping(const SpareMapping&) = delete;
     SpareMapping& operator=(const SpareMapping&) = delete;
-    ~SpareMapping() {
-        if (data) munmap(data, kFirstMapping);
-    }
+    ~SpareMapping() { unmapPages(data, kFirstMapping); }
 
     char* data = nullptr;
 };
@@ -53,8 +39,8 @@ bool BodyBudget::take(size_t bytes) {
 RequestBody::~RequestBody() {
     if (data_ && mapped_ == kFirstMapping && !spare.data) {
         spare.data = data_;
-    } else if (data_) {
-        munmap(data_, mapped_);
+    } else {
+        unmapPages(data_, mapped_);
     }
     budget_.giveBack(size_);
 }
@@ -83,9 +69,8 @@ bool RequestBody::reserve(size_t bytes) {
         mapped_ = size;
         return true;
     }
-    void* grown = data_ ? growMapping(data_, mapped_, size)
-                        : mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (!grown || grown == MAP_FAILED) return false;
+    void* grown = data_ ? growMapping(data_, mapped_, size) : mapPages(size);
+    if (!grown) return false;
     data_ = static_cast<char*>(grown);
     mapped_ = size;
     return true;
