@@ -1,9 +1,16 @@
 // The database as its caller opens and closes it: the storage and the two system tables.
 #include "ozmdb/database.h"
 
+#include <algorithm>
+#include <iterator>
+#include <span>
+
 #include "chains/storage.h"
+#include "file_check.h"
+#include "ozmdb/tables.h"
 #include "ozmlib/memory.h"
 #include "ozmlib/text.h"
+#include "values/block_store.h"
 
 using namespace kelvor;
 
@@ -24,6 +31,24 @@ OZMERROR ozmdbInitialize(const char16_t* fileName, uint32_t cacheBytes, OZMDBHan
     ozmdbInitBinaryTable(handle.get());
     *database = handle.release();
     return OZMERROR_SUCCESS;
+}
+
+OZMERROR ozmdbInitializeWithTables(const char16_t* fileName, uint32_t cacheBytes,
+                                   const OZMDBTableInfo* tables, uint32_t tableCount, OZMDBHandle** database,
+                                   uint32_t* created) {
+    if (db::storage.pages) return OZMERROR_ALREADY_INITIALIZED;
+    const OZMERROR expected = guarded([&] {
+        db::expectedTables.clear();
+        for (const OZMDBTableInfo& table : {db::textStore().info(), db::valueStore().info()})
+            db::expectedTables.push_back({table.name, table.recordSize, table.flags, true});
+        for (const OZMDBTableInfo& table : std::span(tables, tableCount)) {
+            std::u16string name(table.name, std::find(table.name, std::end(table.name), u'\0'));
+            db::expectedTables.push_back({std::move(name), table.recordSize, table.flags});
+        }
+        return OZMERROR_SUCCESS;
+    });
+    OZM_TRY(expected);
+    return ozmdbInitialize(fileName, cacheBytes, database, created);
 }
 
 OZMERROR ozmdbDeinitialize(OZMDBHandle* database) {

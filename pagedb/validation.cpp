@@ -1,6 +1,8 @@
 // Checks that read a database file directly and never change it.
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <set>
 
 #include "chains/catalogue.h"
 #include "file_check.h"
@@ -10,7 +12,113 @@ using namespace kelvor;
 using namespace kelvor::db;
 
 namespace kelvor::db {
+
+std::vector<ExpectedTable> expectedTables;
+
 namespace {
+
+constexpr const char16_t* kIndexSuffix = u"Index";
+
+/// The catalogue of a file that was closed cleanly, read from the disk: what a start relies on before it
+/// copies the file over its backup.
+class CatalogueCheck {
+public:
+    CatalogueCheck(OZMFILE* file, uint32_t pageCount) : file_(file), pageCount_(pageCount) {}
+
+    bool run(const OZMDBRootRecord& own) {
+        if (!readTree(own)) return false;
+        std::set<std::pair<int32_t, std::u16string>> keys;
+        for (const OZMDBRootRecord& record : records_) {
+            if (!isSound(record, own) || !keys.insert({record.type, nameOf(record)}).second) return false;
+        }
+        return expectedTables.empty() || holdsExpected(keys);
+    }
+
+private:
+    static std::u16string nameOf(const OZMDBRootRecord& record) {
+        const auto end = std::find(std::begin(record.name), std::end(record.name), u'\0');
+        return {std::begin(record.name), end};
+    }
+
+    /// A page of the chain at its place in the tree.
+    bool readChainPage(const OZMDBRootRecord& record, uint32_t number, uint32_t parent, PageImage& page) {
+        if (number >= pageCount_ || readPage(file_, number, page) != OZMERROR_SUCCESS) return false;
+        const PageLinks& links = linksOf(page);
+        return page.header.number == number && links.number == number && links.parent == parent &&
+               belongsTo(ChainState{record}, page);
+    }
+
+    /// Every record of the catalogue, from every page of its tree.
+    bool readTree(const OZMDBRootRecord& own) {
+        std::vector<std::pair<uint32_t, uint32_t>> pending = {{own.searchPage, OZMDB_NO_PAGE}};
+        std::set<uint32_t> seen;
+        PageImage page;
+        while (!pending.empty()) {
+            const auto [number, parent] = pending.back();
+            pending.pop_back();
+            if (!seen.insert(number).second || !readChainPage(own, number, parent, page)) return false;
+            const ItemTree items(areaOf(page));
+            for (uint16_t slot = items.smallest(); slot != OZMDB_NO_SLOT; slot = items.next(slot)) {
+                records_.push_back(*reinterpret_cast<const OZMDBRootRecord*>(items.item(slot)));
+            }
+            for (const uint32_t child : {linksOf(page).left, linksOf(page).right}) {
+                if (child != OZMDB_NO_PAGE) pending.emplace_back(child, number);
+            }
+        }
+        return true;
+    }
+
+    bool isSound(const OZMDBRootRecord& record, const OZMDBRootRecord& own) {
+        if (std::find(std::begin(record.name), std::end(record.name), u'\0') == std::end(record.name))
+            return false;
+        if (record.type == OZMDB_CHAIN_ROOT) return std::memcmp(&record, &own, sizeof(own)) == 0;
+        if (record.type != OZMDB_CHAIN_TABLE && record.type != OZMDB_CHAIN_INDEX) return false;
+        if (!isPlausible(record) || record.sequencePage >= pageCount_) return false;
+        if (!expectedTables.empty() && !isExpected(record)) return false;
+        PageImage root;
+        return readChainPage(record, record.searchPage, OZMDB_NO_PAGE, root);
+    }
+
+    static const ExpectedTable* expectedTable(std::u16string_view name) {
+        const auto found = std::find_if(expectedTables.begin(), expectedTables.end(),
+                                        [&](const ExpectedTable& table) { return table.name == name; });
+        return found == expectedTables.end() ? nullptr : &*found;
+    }
+
+    static bool isIndexed(const ExpectedTable& table) {
+        return (table.flags & OZMDB_TABLE_IDENTIFIED) && !(table.flags & OZMDB_TABLE_BLOCKS);
+    }
+
+    static bool isExpected(const OZMDBRootRecord& record) {
+        const std::u16string name = nameOf(record);
+        if (record.type == OZMDB_CHAIN_TABLE) {
+            const ExpectedTable* table = expectedTable(name);
+            return table && table->itemSize == record.itemSize && table->flags == record.flags;
+        }
+        const std::u16string_view suffix = kIndexSuffix;
+        if (!name.ends_with(suffix)) return false;
+        const ExpectedTable* table =
+            expectedTable(std::u16string_view(name).substr(0, name.size() - suffix.size()));
+        return table && isIndexed(*table);
+    }
+
+    static bool holdsExpected(const std::set<std::pair<int32_t, std::u16string>>& keys) {
+        bool earlierIsMissing = false;
+        for (const ExpectedTable& table : expectedTables) {
+            if (table.isOptional) continue;
+            const bool present = keys.contains({OZMDB_CHAIN_TABLE, table.name});
+            if (isIndexed(table) && keys.contains({OZMDB_CHAIN_INDEX, table.name + kIndexSuffix}) != present)
+                return false;
+            if (present && earlierIsMissing) return false;
+            earlierIsMissing = earlierIsMissing || !present;
+        }
+        return true;
+    }
+
+    OZMFILE* file_;
+    uint32_t pageCount_;
+    std::vector<OZMDBRootRecord> records_;
+};
 
 void printLinks(const PageLinks& links) {
     const auto asSigned = [](uint32_t page) { return static_cast<int32_t>(page); };
@@ -36,7 +144,10 @@ FileState inspectHeader(OZMFILE* file, uint32_t size) {
     if (readPage(file, header.startPage, page) != OZMERROR_SUCCESS ||
         page.header.number != header.startPage || !holdsCatalogueRecord(page))
         return FileState::Damaged;
-    return readable;
+    if (isOpen) return readable;
+    const OZMDBRootRecord own = catalogueRecordOn(page);
+    const bool isSound = guardedOr(false, [&] { return CatalogueCheck(file, header.pageCount).run(own); });
+    return isSound ? readable : FileState::Damaged;
 }
 
 }  // namespace
@@ -47,7 +158,7 @@ FileState inspectFile(const std::string& path) {
     uint32_t size = 0;
     if (ozmFileOpenA(path.c_str(), out(file), OZMFILE_READ) != OZMERROR_SUCCESS) return FileState::Damaged;
     if (ozmFileGetSize(file.get(), &size) != OZMERROR_SUCCESS) return FileState::Damaged;
-    return size == 0 ? FileState::Missing : inspectHeader(file.get(), size);
+    return inspectHeader(file.get(), size);
 }
 
 void PageCheck::add(PageImage& page) {

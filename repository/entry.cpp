@@ -12,10 +12,17 @@ constexpr char16_t kNoBackup[] =
 /// of a call. A change made without a current backup would be lost in a crash.
 bool backUp(Store& store) {
     const bool wasRefusing = store.journal.refusesChanges();
-    if (ozmdbBackupDatabaseWhileRunning(store.database) == OZMERROR_SUCCESS) {
+    ozmTakeRefusal();
+    const OZMERROR copied = ozmdbBackupDatabaseWhileRunning(store.database);
+    if (copied == OZMERROR_SUCCESS) {
         store.journal.reopen();
         if (wasRefusing) ozmError(u"ozmrepository: the backup is written, and changes are taken again");
         return true;
+    }
+    // The database has given its file up, and says why; no later copy can mend that.
+    if (const char16_t* reason = ozmTakeRefusal(); copied == OZMERROR_OBJECT_INVALID && reason) {
+        store.journal.refuseChanges(reason, nullptr, nullptr);
+        return false;
     }
     store.journal.refuseChanges(
         kNoBackup, [](void* context) { return backUp(*static_cast<Store*>(context)); }, &store);

@@ -1,5 +1,6 @@
 // Opening and closing, child handles, and the entry points that do nothing.
 #include <algorithm>
+#include <vector>
 
 #include "entry.h"
 #include "events.h"
@@ -42,7 +43,11 @@ OZMERROR ozmrepOpen(KelvorHandle* objectManager, int32_t memory, int32_t, OZMREP
         gc::Pinned<Store> store = gc::makePinned<Store>();
         store->objectManager = objectManager;
         uint32_t created = 0;
-        OZM_TRY(ozmdbInitialize(kFileName, std::max(memory, 0), &store->database, &created));
+        // The start checks the file against them before it takes a copy.
+        std::vector<OZMDBTableInfo> tables;
+        for (const AnyTable* table : store->tables()) tables.push_back(table->info());
+        OZM_TRY(ozmdbInitializeWithTables(kFileName, std::max(memory, 0), tables.data(),
+                                          static_cast<uint32_t>(tables.size()), &store->database, &created));
         ScopeGuard undo([&] { closeDatabase(*store); });
 
         OZM_TRY(ozmrepintCreateTables(*store));

@@ -11,6 +11,7 @@
 #include "ozmlib/errors.h"
 
 struct OZMDBHandle;
+struct OZMDBTableInfo;
 
 /// Opens the file, restores it from its backup when it is missing, was not closed cleanly or has a
 /// header or catalogue that cannot be trusted, or creates it (*created = 1). OZMERROR_OBJECT_INVALID
@@ -20,6 +21,15 @@ struct OZMDBHandle;
 /// file open, OZMERROR_ALREADY_INITIALIZED when this one has a database open.
 OZM_API OZMERROR ozmdbInitialize(const char16_t* fileName, uint32_t cacheBytes, OZMDBHandle** database,
                                  uint32_t* created);
+
+/// ozmdbInitialize for a caller that opens these tables, given in the order in which it creates them.
+/// Before anything is copied, a file that was closed cleanly must then have a catalogue that names no
+/// other chain than these tables, their indexes and the engine's own, each with its shape and a root
+/// page of its kind, and that lacks none of them unless it lacks all that come after it too. A file
+/// that fails is restored from a sound backup, or refused with OZMERROR_OBJECT_INVALID.
+OZM_API OZMERROR ozmdbInitializeWithTables(const char16_t* fileName, uint32_t cacheBytes,
+                                           const OZMDBTableInfo* tables, uint32_t tableCount,
+                                           OZMDBHandle** database, uint32_t* created);
 
 /// The close, then a checkpoint. Tables and enumerators must have been closed. The handle is freed and
 /// the file let go even on failure; the next start then goes back to the last checkpoint, or, when only

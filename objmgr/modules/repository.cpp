@@ -58,10 +58,13 @@ bool StartRepository(KelvorHandle* table) {
 bool stopRepository() {
     const OwnedModule library(openLibrary.exchange(nullptr));
     if (!library) return true;
+    ozmTakeRefusal();  // What an earlier call left.
     const OZMERROR error = repository.ozmrepClose(std::exchange(repository.handle, nullptr));
     if (error == OZMERROR_SUCCESS) return true;
+    // The database says how far the close came.
+    const char16_t* what = ozmTakeRefusal();
     CIM_LOG(kLogError, u"Failed to close the repository: %ls", ozmErrorGetString(error));
-    ozmError(u"the database was not closed cleanly, with a backup that holds it: %ls",
+    ozmError(u"%ls: %ls", what ? what : u"the database was not closed cleanly, with a backup that holds it",
              ozmErrorGetString(error));
     return false;
 }

@@ -44,17 +44,6 @@ OZMERROR storeRecord(ChainState& chain, const OZMDBRootRecord& record) {
     return OZMERROR_SUCCESS;
 }
 
-/// The engine's own chains are read into the engine's own types, so their shapes are not the file's
-/// to choose.
-bool isPlausible(const OZMDBRootRecord& record) {
-    const auto hasShape = [&](uint32_t itemSize, uint32_t flags) {
-        return record.itemSize == itemSize && record.flags == flags;
-    };
-    if (record.type == OZMDB_CHAIN_ROOT) return hasShape(sizeof(OZMDBRootRecord), kCatalogueFlags);
-    if (record.type == OZMDB_CHAIN_INDEX) return hasShape(sizeof(OZMDBIndexRecord), OZMDB_TABLE_SYSTEM);
-    return isValidItemSize(record.itemSize, record.flags);
-}
-
 /// Runs the body of an export on the state of the chain that it names.
 template <typename Body>
 OZMERROR withChain(int32_t type, const char16_t* name, Body&& body) {
@@ -64,6 +53,15 @@ OZMERROR withChain(int32_t type, const char16_t* name, Body&& body) {
 }
 
 }  // namespace
+
+bool isPlausible(const OZMDBRootRecord& record) {
+    const auto hasShape = [&](uint32_t itemSize, uint32_t flags) {
+        return record.itemSize == itemSize && record.flags == flags;
+    };
+    if (record.type == OZMDB_CHAIN_ROOT) return hasShape(sizeof(OZMDBRootRecord), kCatalogueFlags);
+    if (record.type == OZMDB_CHAIN_INDEX) return hasShape(sizeof(OZMDBIndexRecord), OZMDB_TABLE_SYSTEM);
+    return isValidItemSize(record.itemSize, record.flags);
+}
 
 OZMDBRootRecord catalogueKey(int32_t type, const char16_t* name) {
     OZMDBRootRecord key = {.id = OZMDB_NO_ID, .type = type};
@@ -77,6 +75,12 @@ bool holdsCatalogueRecord(PageImage& page) {
     const OZMDBRootRecord key = catalogueKey(OZMDB_CHAIN_ROOT, nullptr);
     const uint16_t slot = items.find(&key, ozmdbRootCompare);
     return slot != OZMDB_NO_SLOT && isPlausible(asRecord(items.item(slot)));
+}
+
+OZMDBRootRecord catalogueRecordOn(PageImage& page) {
+    const ItemTree items(areaOf(page));
+    const OZMDBRootRecord key = catalogueKey(OZMDB_CHAIN_ROOT, nullptr);
+    return asRecord(items.item(items.find(&key, ozmdbRootCompare)));
 }
 
 OZMERROR createCatalogue(ChainState& catalogue) {

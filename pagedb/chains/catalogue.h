@@ -9,8 +9,15 @@ namespace kelvor::db {
 /// A record that has only its key.
 OZMDBRootRecord catalogueKey(int32_t type, const char16_t* name);
 
+/// The engine's own chains are read into the engine's own types, so their shapes are not the file's
+/// to choose.
+bool isPlausible(const OZMDBRootRecord& record);
+
 /// Whether a page from the file holds the catalogue's own record, as the start page must.
 bool holdsCatalogueRecord(PageImage& page);
+
+/// The catalogue's own record, from a page that holds it.
+OZMDBRootRecord catalogueRecordOn(PageImage& page);
 
 /// Makes the catalogue's first page, with the record of that chain as its own.
 OZMERROR createCatalogue(ChainState& catalogue);

@@ -6,6 +6,8 @@ namespace {
 /// Among a cached page's flags: its item tree has been checked since the page was read.
 constexpr uint32_t kTreeIsChecked = 0x100;
 
+}  // namespace
+
 bool belongsTo(const ChainState& chain, PageImage& page) {
     if (chain.holdsBlocks()) {
         const BlockPage blocks(areaOf(page));
@@ -19,8 +21,6 @@ bool belongsTo(const ChainState& chain, PageImage& page) {
     }
     return items.itemSize() == chain.record.itemSize;
 }
-
-}  // namespace
 
 OZMERROR ChainPage::load(const ChainState& chain, uint32_t page) {
     release();

@@ -33,6 +33,9 @@ inline void* areaOf(PageImage& page) {
     return page.usable + sizeof(PageLinks);
 }
 
+/// Whether the page has a sound area of the chain's kind and item size.
+bool belongsTo(const ChainState& chain, PageImage& page);
+
 /// Owns a reference to a cached page and, if asked to, a lock on it. The locks guard the items alone:
 /// links may be read and changed without one, as no enumerator depends on them.
 class ChainPage {
@@ -57,7 +60,11 @@ public:
     /// Appends a formatted page without links, locked for writing.
     OZMERROR create(const ChainState& chain);
 
-    OZMERROR lock(OZMPAGELOCK type) { return lock_.acquire(storage.pages->tracker(), number(), type); }
+    /// A write lock is refused on a file that has been given up, so that no change is made there.
+    OZMERROR lock(OZMPAGELOCK type) {
+        if (type & OZMPAGELOCK_WRITE) OZM_TRY(storage.pages->checkWritable());
+        return lock_.acquire(storage.pages->tracker(), number(), type);
+    }
 
     void release() {
         lock_.release();

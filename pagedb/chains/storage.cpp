@@ -22,6 +22,15 @@ OZMERROR lockOutOtherProcesses(const FileName& name) {
     return result != OZMERROR_SUCCESS && errno == EWOULDBLOCK ? OZMERROR_OBJECT_IN_USE : result;
 }
 
+/// Holds a file that is there against a second server, whatever became of the lock file, before
+/// anything is checked or copied. The page manager takes the same lock on the file that it opens.
+OZMERROR lockDatabase(const FileName& name, OwnedFile& file) {
+    if (!fileExists(name.path)) return OZMERROR_SUCCESS;
+    if (ozmFileOpenA(name.path.c_str(), out(file), OZMFILE_READ | OZMFILE_WRITE) != OZMERROR_SUCCESS)
+        return refusedBySystem(name, OZMERROR_OS_ERROR, u"cannot be opened for reading and writing");
+    return lockWholeFile(file.get());
+}
+
 /// How the start takes a file.
 enum class Start {
     Checked,   ///< Sound, and its backup holds the same bytes.
@@ -40,18 +49,14 @@ OZMERROR refused(const FileName& name, OZMERROR result, const char16_t* why) {
 /// when every page passes the check: a good backup is never replaced by a damaged file.
 OZMERROR dbchainValidateFile(const FileName& name, Start& start) {
     const FileState state = inspectFile(name.path);
-    if (state != FileState::Missing) {
-        // A file that cannot be opened may well be sound, and newer than its backup.
-        OwnedFile file;
-        OZM_TRY(ozmFileOpenA(name.path.c_str(), out(file), OZMFILE_READ | OZMFILE_WRITE));
-    }
     if (state == FileState::Sound) {
         start = Start::Checked;
         const OZMERROR copied = backUpChecked(name);
         if (copied == OZMERROR_OBJECT_INVALID)
             return refused(name, copied, u"has damaged pages; it and its backup are left as they are");
         if (copied != OZMERROR_SUCCESS)
-            return refused(name, copied, u"cannot be copied to its backup, without which it takes no change");
+            return refusedBySystem(name, copied,
+                                   u"cannot be copied to its backup, without which it takes no change");
         return copied;
     }
 
@@ -79,9 +84,13 @@ OZMERROR start(const char16_t* fileName, uint32_t cacheBytes, uint32_t* created)
     FileName name;
     OZM_TRY(FileName::resolve(fileName, name));
     OZM_TRY(lockOutOtherProcesses(name));
+    OwnedFile asFound;
+    OZM_TRY(lockDatabase(name, asFound));
     Start how = Start::AsItIs;
     OZM_TRY(dbchainValidateFile(name, how));
 
+    // The page manager's lock is its own, which this one would refuse.
+    asFound.reset();
     OZM_TRY(ozmPageManagerInitialize(fileName, cacheBytes, &storage.pages, created));
     // Only a file without pages lacks a catalogue: any other was restored or refused.
     if (storage.pages->startPage() == OZMDB_NO_PAGE) OZM_TRY(ozmdbCreateRoot());
@@ -94,7 +103,8 @@ OZMERROR start(const char16_t* fileName, uint32_t cacheBytes, uint32_t* created)
     // Every change must rest on a backup.
     const OZMERROR copied = storage.pages->backUpWhileRunning();
     if (copied != OZMERROR_SUCCESS)
-        return refused(name, copied, u"cannot be copied to its backup, without which it takes no change");
+        return refusedBySystem(name, copied,
+                               u"cannot be copied to its backup, without which it takes no change");
     return copied;
 }
 
@@ -104,6 +114,7 @@ void reset() {
     deleteHandle(storage.pages);
     if (storage.processLock) ozmFileClose(storage.processLock);
     storage = {};
+    expectedTables.clear();
 }
 
 }  // namespace

@@ -12,14 +12,6 @@ std::string backupPath(const FileName& name) {
     return name.path + ".backup";
 }
 
-/// The target is either the old file or the whole new one, whenever the process dies. The temporary
-/// has a fixed name, so that crashes leave at most one behind.
-std::string temporaryPath(const FileName& name) {
-    std::filesystem::path temporary = name.path;
-    temporary.replace_filename("wbem-" + temporary.filename().string() + ".tmp");
-    return temporary.string();
-}
-
 OZMERROR copyOver(const FileName& name, const std::string& source, const std::string& target) {
     const std::string temporary = temporaryPath(name);
     ozmFileDeleteA(temporary.c_str());
@@ -160,8 +152,8 @@ OZMERROR backUp(const FileName& name) {
     return reported(name, copyOver(name, name.path, backupPath(name)));
 }
 
-OZMERROR backUpChecked(const FileName& name) {
-    return reported(name, checkedCopy(name, name.path, backupPath(name), true));
+OZMERROR backUpChecked(const FileName& name, bool backupMayMatch) {
+    return reported(name, checkedCopy(name, name.path, backupPath(name), backupMayMatch));
 }
 
 OZMERROR restore(const FileName& name) {

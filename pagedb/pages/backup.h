@@ -8,9 +8,10 @@ namespace kelvor::db {
 /// Copies the file as it is. Reports how it went to the host.
 OZMERROR backUp(const FileName& name);
 
-/// Copies a sound file over a backup that does not hold the same bytes; faults in its pages give
-/// OZMERROR_OBJECT_INVALID, and the backup stays as it was. For a file that no page manager has open.
-OZMERROR backUpChecked(const FileName& name);
+/// Copies a sound file over its backup; faults in its pages give OZMERROR_OBJECT_INVALID, and the
+/// backup stays as it was. When the backup may hold the same bytes, it is written only where they
+/// differ. For a file whose pages are all on the disk.
+OZMERROR backUpChecked(const FileName& name, bool backupMayMatch = true);
 
 /// Puts a sound backup in the place of the file, which it checks page by page on the way.
 OZMERROR restore(const FileName& name);

@@ -1,5 +1,7 @@
 #include "pages/page_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -76,6 +78,43 @@ OZMERROR FileName::resolve(const char16_t* name, FileName& resolved) {
 bool fileExists(const std::string& path) {
     uint32_t exists = 0;
     return ozmFileExistsA(path.c_str(), &exists) == OZMERROR_SUCCESS && exists;
+}
+
+std::string temporaryPath(const FileName& name) {
+    std::filesystem::path temporary = name.path;
+    temporary.replace_filename("wbem-" + temporary.filename().string() + ".tmp");
+    return temporary.string();
+}
+
+OZMERROR createFile(const FileName& name) {
+    const std::string temporary = temporaryPath(name);
+    ozmFileDeleteA(temporary.c_str());
+    OwnedFile file;
+    OZMERROR result = ozmFileOpenA(temporary.c_str(), out(file), OZMFILE_WRITE | OZMFILE_CREATE);
+    if (result != OZMERROR_SUCCESS) return refusedBySystem(name, result, u"cannot be created");
+    result = writeFileHeader(file.get(), kNewFileHeader);
+    if (result == OZMERROR_SUCCESS) result = ozmFileFlush(file.get());
+    if (result == OZMERROR_SUCCESS) result = ozmFileClose(file.release());
+    if (result == OZMERROR_SUCCESS) result = ozmFileReplaceA(temporary.c_str(), name.path.c_str());
+    if (result == OZMERROR_SUCCESS) return result;
+    refusedBySystem(name, result, u"cannot be created");
+    ozmFileDeleteA(temporary.c_str());
+    return result;
+}
+
+OZMERROR lockWholeFile(OZMFILE* file) {
+    int descriptor = -1;
+    OZM_TRY(ozmFileGetOSHandle(file, &descriptor));
+    const OZMERROR result = ozmFileWriteLock(descriptor, 0, UINT32_MAX);
+    return result != OZMERROR_SUCCESS && (errno == EAGAIN || errno == EACCES) ? OZMERROR_OBJECT_IN_USE
+                                                                              : result;
+}
+
+OZMERROR refusedBySystem(const FileName& name, OZMERROR result, const char16_t* why) {
+    const std::u16string reason = widen(std::strerror(errno));
+    ozmError(u"ozmpagemanager: the database '%s' %s: %s [0x%02X - %s]\n", name.given.c_str(), why,
+             reason.c_str(), result, ozmErrorGetString(result));
+    return result;
 }
 
 }  // namespace kelvor::db

@@ -76,4 +76,18 @@ struct FileName {
 
 bool fileExists(const std::string& path);
 
+/// The target of a copy is either the old file or the whole new one, whenever the process dies. The
+/// temporary has a fixed name, so that crashes leave at most one behind.
+std::string temporaryPath(const FileName& name);
+
+/// A new file holds a whole header from the moment it appears under its name.
+OZMERROR createFile(const FileName& name);
+
+/// Holds the file against every other process that asks for it so, for as long as it is open here:
+/// OZMERROR_OBJECT_IN_USE when another has it.
+OZMERROR lockWholeFile(OZMFILE* file);
+
+/// Reports what the system answered for the file, and answers result.
+OZMERROR refusedBySystem(const FileName& name, OZMERROR result, const char16_t* why);
+
 }  // namespace kelvor::db

@@ -10,6 +10,9 @@ using namespace kelvor::db;
 
 namespace {
 
+constexpr char16_t kGivenUp[] =
+    u"the database file cannot be trusted, and no change is taken until a restart restores its backup";
+
 constexpr const char16_t* kStatisticsNames[] = {u"Unused", u"Create Page", u"Load Page", u"Flush Page",
                                                 u"Find Page"};
 
@@ -31,14 +34,12 @@ OZMERROR OZMPAGEMANAGER::open(const char16_t* fileName, uint32_t cacheBytes, uin
     ozmStatsInitialize(std::size(kStatisticsNames), kStatisticsNames, &statistics_);
 
     const bool isNew = !fileExists(name_.path);
-    OZM_TRY(ozmFileOpenA(name_.path.c_str(), out(file_), OZMFILE_READ | OZMFILE_WRITE | OZMFILE_CREATE));
-    // Half a header would fail every later open.
-    ScopeGuard removeNewFile([&] {
-        if (isNew) ozmFileDeleteA(name_.path.c_str());
-    });
+    if (isNew) OZM_TRY(createFile(name_));
+    if (ozmFileOpenA(name_.path.c_str(), out(file_), OZMFILE_READ | OZMFILE_WRITE) != OZMERROR_SUCCESS)
+        return refusedBySystem(name_, OZMERROR_OS_ERROR, u"cannot be opened for reading and writing");
+    OZM_TRY(lockWholeFile(file_.get()));
     OZM_TRY(loadHeader());
     OZM_TRY(markOpen());
-    removeNewFile.dismiss();
     created = isNew;
     return OZMERROR_SUCCESS;
 }
@@ -56,13 +57,24 @@ OZMERROR OZMPAGEMANAGER::loadHeader() {
 
 OZMERROR OZMPAGEMANAGER::close() {
     for (PageImage& page : cache_.slots()) page.header.references = 0;
-    OZM_TRY(reportedAtClose(markClosed(), u"could not flush all pages"));
+    if (givenUp_) {
+        markOpen();
+        ozmFileClose(file_.release());
+        ozmNoteRefusal(u"the database file was left marked open, so that the next start restores its backup");
+        return OZMERROR_OBJECT_INVALID;
+    }
+    if (const OZMERROR flushed = reportedAtClose(markClosed(), u"could not flush all pages")) {
+        ozmNoteRefusal(u"the database was not closed cleanly, with a backup that holds it");
+        return flushed;
+    }
 
     OZMERROR closed = reportedAtClose(ozmFileClose(file_.release()), u"could not close page manager file");
     if (closed == OZMERROR_SUCCESS) {
         // The file is sound, but a crash from the next start on would go back to an older backup.
         if (!backupIsCurrent_ || !hasBackup(name_))
             closed = reportedAtClose(guarded([&] { return backUp(name_); }), u"could not backup database");
+        if (closed != OZMERROR_SUCCESS)
+            ozmNoteRefusal(u"the database file was closed cleanly, but its backup could not be written");
         ozmStatsDeinitialize(statistics_);
     } else {
         damaged_ = true;  // There is no file to go on with.
@@ -94,6 +106,7 @@ OZMERROR OZMPAGEMANAGER::markClosed() {
 }
 
 OZMERROR OZMPAGEMANAGER::storeHeader(const OZMPAGEFILEHEADER& header) {
+    OZM_TRY(checkWritable());
     OZM_TRY(markOpen());
     OZM_TRY(writeFileHeader(file_.get(), header));
     header_ = header;
@@ -113,6 +126,7 @@ OZMERROR OZMPAGEMANAGER::freeSlot(PageImage*& slot) {
     slot = cache_.chooseVictim();
     if (!slot) return OZMERROR_OUT_OF_MEMORY;
     if (slot->isDirty()) {
+        OZM_TRY(checkWritable());
         OZM_TRY(markOpen());
         OZM_TRY(writePage(file_.get(), *slot));
     }
@@ -133,6 +147,7 @@ OZMERROR OZMPAGEMANAGER::readIn(uint32_t number, PageImage*& page) {
 }
 
 OZMERROR OZMPAGEMANAGER::reserve(uint32_t pages) {
+    OZM_TRY(checkWritable());
     constexpr uint32_t kPagesAhead = 64;
     const uint32_t needed = header_.pageCount + pages;
     if (needed > kMaxPages) {
@@ -170,6 +185,7 @@ OZMERROR OZMPAGEMANAGER::append(PageImage*& page) {
 }
 
 OZMERROR OZMPAGEMANAGER::flush(std::span<PageImage> pages) {
+    OZM_TRY(checkWritable());
     OZM_TRY(markOpen());
     OZMERROR result = OZMERROR_SUCCESS;
     for (const PageImage& page : pages) {
@@ -177,7 +193,12 @@ OZMERROR OZMPAGEMANAGER::flush(std::span<PageImage> pages) {
         if (const OZMERROR written = writePage(file_.get(), page)) result = written;
     }
     OZM_TRY(result);
-    OZM_TRY(ozmFileFlush(file_.get()));
+    // The system may have dropped what it failed to write, pages that have left the cache among them,
+    // and a later sync would then succeed without them.
+    if (const OZMERROR synced = ozmFileFlush(file_.get())) {
+        giveUp(u"could not be synced to the disk");
+        return synced;
+    }
     for (PageImage& page : pages) page.header.flags &= ~OZMPAGEMAN_PAGE_DIRTY;
     return OZMERROR_SUCCESS;
 }
@@ -191,13 +212,34 @@ OZMERROR OZMPAGEMANAGER::flushAll() {
 
 OZMERROR OZMPAGEMANAGER::backUpWhileRunning() {
     OZM_TRY(checkHealth());
+    if (givenUp_) return givenUpCopy();
     if (backupIsCurrent_ && hasBackup(name_)) return OZMERROR_SUCCESS;
 
     OZMERROR copied = markClosed();
-    if (copied == OZMERROR_SUCCESS) copied = backUp(name_);
+    if (copied == OZMERROR_SUCCESS) copied = backUpChecked(name_, false);
     backupIsCurrent_ = copied == OZMERROR_SUCCESS;
+    // Also after a failure: the file must not stay marked closed while it is not.
     const OZMERROR reopened = markOpen();
+    if (copied == OZMERROR_OBJECT_INVALID) giveUp(u"has a damaged page, which is kept out of its backup");
+    if (givenUp_) return givenUpCopy();
     return copied != OZMERROR_SUCCESS ? copied : reopened;
+}
+
+void OZMPAGEMANAGER::giveUp(const char16_t* cause) {
+    if (std::exchange(givenUp_, true)) return;
+    ozmError(u"ozmpagemanager: '%s' %s; no change is taken, and the next start restores the backup\n",
+             name_.given.c_str(), cause);
+}
+
+OZMERROR OZMPAGEMANAGER::givenUpCopy() const {
+    checkWritable();
+    return OZMERROR_OBJECT_INVALID;
+}
+
+OZMERROR OZMPAGEMANAGER::checkWritable() const {
+    if (!givenUp_) return OZMERROR_SUCCESS;
+    ozmNoteRefusal(kGivenUp);
+    return OZMERROR_IO_ERROR;
 }
 
 void OZMPAGEMANAGER::markDamaged() {

@@ -50,6 +50,13 @@ public:
     /// For a file that has just been restored.
     void assumeBackupIsCurrent() { backupIsCurrent_ = true; }
 
+    /// For a file whose disk may have dropped pages that were written to it, or that holds a damaged
+    /// page. From then on no page is written and the file stays marked open, so that the next start
+    /// restores the backup, which stays as it is; reads go on.
+    void giveUp(const char16_t* cause);
+    /// OZMERROR_IO_ERROR once the file has been given up, with the reason noted for the caller.
+    OZMERROR checkWritable() const;
+
     /// For when the pages no longer agree with each other. From then on nothing is read or written, so
     /// the file stays marked open and the backup stays as it is.
     void markDamaged();
@@ -63,6 +70,8 @@ public:
 private:
     static constexpr uint32_t kTrackedPages = 20;
 
+    /// What a checkpoint of a file that has been given up answers.
+    OZMERROR givenUpCopy() const;
     OZMERROR checkHealth() const { return damaged_ ? OZMERROR_IO_ERROR : OZMERROR_SUCCESS; }
     OZMERROR loadHeader();
     OZMERROR storeHeader(const OZMPAGEFILEHEADER& header);
@@ -82,4 +91,5 @@ private:
     bool markedOpen_ = false;  ///< The open flag is known to be on the disk.
     bool backupIsCurrent_ = false;
     bool damaged_ = false;
+    bool givenUp_ = false;
 };

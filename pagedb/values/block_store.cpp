@@ -8,15 +8,20 @@
 
 namespace kelvor::db {
 
+OZMDBTableInfo BlockStore::info() const {
+    OZMDBTableInfo info = {
+        .recordSize = blockSize_, .flags = OZMDB_TABLE_SYSTEM | OZMDB_TABLE_BLOCKS, .fieldCount = 1};
+    copyTerminated(viewOf(name_), info.name);
+    return info;
+}
+
 OZMERROR BlockStore::open(OZMDBHandle* database) {
     if (table_) return OZMERROR_ALREADY_INITIALIZED;
     uint32_t exists = 0;
     OZM_TRY(ozmdbTableExists(name_, &exists));
     if (!exists) {
-        OZMDBTableInfo info = {
-            .recordSize = blockSize_, .flags = OZMDB_TABLE_SYSTEM | OZMDB_TABLE_BLOCKS, .fieldCount = 1};
-        copyTerminated(viewOf(name_), info.name);
-        OZM_TRY(ozmdbTableCreate(database, &info));
+        const OZMDBTableInfo created = info();
+        OZM_TRY(ozmdbTableCreate(database, &created));
     }
 
     OwnedTable table;

@@ -19,6 +19,8 @@ public:
 
     /// Creates the table if it is missing.
     OZMERROR open(OZMDBHandle* database);
+    /// The table as it is created.
+    OZMDBTableInfo info() const;
     OZMERROR close();
 
     /// Sets the head's page and slot. On failure the blocks stored so far stay.
@@ -36,5 +38,9 @@ private:
     uint32_t blockSize_;
     OZMDBTable* table_ = nullptr;
 };
+
+/// The stores of long texts and of long binary values, which every database has.
+const BlockStore& textStore();
+const BlockStore& valueStore();
 
 }  // namespace kelvor::db

@@ -100,6 +100,10 @@ OZMERROR compareTexts(const OZMDBVarString& a, const OZMDBVarString& b, int& res
 
 }  // namespace
 
+const BlockStore& kelvor::db::textStore() {
+    return storedTexts;
+}
+
 OZMERROR ozmdbInitVarStringTable(OZMDBHandle* database) {
     return storedTexts.open(database);
 }

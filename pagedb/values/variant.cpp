@@ -105,6 +105,10 @@ OZMERROR getAsWide(std::string_view utf8, void* buffer, uint32_t& size) {
 
 }  // namespace
 
+const BlockStore& kelvor::db::valueStore() {
+    return storedValues;
+}
+
 OZMERROR ozmdbInitBinaryTable(OZMDBHandle* database) {
     return storedValues.open(database);
 }

@@ -31,6 +31,8 @@ public:
     OZMERROR open(OZMDBHandle* database);
     void close() { table_.reset(); }
 
+    const OZMDBTableInfo& info() const { return info_; }
+
 protected:
     OZMDBTable* table() const { return table_.get(); }
 

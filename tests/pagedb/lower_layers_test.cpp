@@ -23,8 +23,8 @@ TEST_F(PageManager, CachesFourPagesAndWritesThemWithoutTheirReferences) {
     for (const uint32_t beyond : {4U, OZMDB_NO_PAGE})
         EXPECT_EQ(ozmPageManagerLoadPage(pages, OZMPAGELOCK_READ, beyond, &areas[4]), OZMERROR_NOT_IN_RANGE);
 
-    for (const OZMFileOperation operation : {OZMFileOperation::Write, OZMFileOperation::Sync}) {
-        const test::FileFault fault({.only = operation});
+    {
+        const test::FileFault fault({.only = OZMFileOperation::Write});
         EXPECT_EQ(ozmPageManagerFlushPage(pages, areas[0]), OZMERROR_IO_ERROR);
     }
     EXPECT_OK(ozmPageManagerFlushPage(pages, areas[0]));
@@ -60,8 +60,8 @@ TEST_F(PageManager, SyncsThePagesBeforeItCallsTheFileClosed) {
     EXPECT_OK(ozmdbBackupDatabaseWhileRunning(nullptr));
     ozmFileSetFaultHook(nullptr);
     EXPECT_EQ(trace,
-              "open:W open:W open:W open:S open:W closed:S "  // The pages, then the header.
-              "closed:W closed:S closed:R closed:S "          // The copy.
+              "open:W open:W open:W open:S open:W closed:S "   // The pages, then the header.
+              "closed:W closed:W closed:S closed:R closed:S "  // The copy: its header, its pages.
               "closed:W open:S ");
 }
 

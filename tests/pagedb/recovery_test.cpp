@@ -357,25 +357,38 @@ TEST_F(Recovery, DamagedPagesGiveAnErrorAndAreCountedByTheCheck) {
     ASSERT_OK(close());
     const std::string sound = readFile("db");
 
-    const std::pair<size_t, uint32_t> damage[] = {
-        {inPage(5, 40), 3},            // a ring of pages
-        {inPage(3, 36), 99},           // a child beyond the file
-        {inPage(5, 32), 4},            // another parent
-        {inPage(5, 48), 0},            // no magic
-        {inPage(5, 56), 2000},         // the item size
-        {inPage(5, 64), 7},            // the count
-        {inPage(3, 76 + 40), 0xFFFF},  // a ring of nodes
-        {inPage(5, 68), 500},          // the root
+    struct Damage {
+        size_t offset;
+        uint32_t word;
+        bool inRootArea;  ///< Which the start checks before the pages.
     };
-    for (const auto& [offset, word] : damage) {
+    const Damage damage[] = {
+        {inPage(5, 40), 3},                  // a ring of pages
+        {inPage(3, 36), 99},                 // a child beyond the file
+        {inPage(5, 32), 4},                  // another parent
+        {inPage(5, 48), 0},                  // no magic
+        {inPage(5, 56), 2000},               // the item size
+        {inPage(5, 64), 7},                  // the count
+        {inPage(3, 76 + 40), 0xFFFF, true},  // a ring of nodes
+        {inPage(5, 68), 500},                // the root
+    };
+    for (const auto& [offset, word, inRootArea] : damage) {
         SCOPED_TRACE(offset);
         writeFile("db", sound);
         writeFile("db.backup", sound);
         patch("db", offset, word);
         EXPECT_EQ(pageErrors(), 1U);
-        // Not even a copy that equals it is trusted.
-        EXPECT_EQ(open(), OZMERROR_OBJECT_INVALID);
-        EXPECT_THAT(reports, HasSubstr("has damaged pages"));
+        if (inRootArea) {
+            // The table cannot be opened, so the file is taken for damaged.
+            ASSERT_OK(open());
+            EXPECT_THAT(reports, HasSubstr("restored backup database"));
+            ASSERT_OK(close());
+            EXPECT_TRUE(readFile("db") == sound);
+        } else {
+            // Not even a copy that equals it is trusted.
+            EXPECT_EQ(open(), OZMERROR_OBJECT_INVALID);
+            EXPECT_THAT(reports, HasSubstr("has damaged pages"));
+        }
         EXPECT_TRUE(readFile("db.backup") == sound);
 
         // Damage that comes while it runs shows when the page is used.

@@ -366,7 +366,8 @@ TEST_F(FullDisk, AStopThatCannotWriteTheBackupExitsWithOneAndLosesNothing) {
     disk_->leave(0);
     EXPECT_EQ(server_.stop(), 1);
     EXPECT_THAT(server_.process().output(), HasSubstr("could not backup database"));
-    EXPECT_THAT(server_.process().output(), HasSubstr("not closed cleanly, with a backup that holds it"));
+    EXPECT_THAT(server_.process().output(),
+                HasSubstr("the database file was closed cleanly, but its backup could not be written"));
 
     disk_->makeRoom();
     server_.start();
