@@ -28,8 +28,11 @@ public:
     bool run(const OZMDBRootRecord& own) {
         if (!readTree(own)) return false;
         std::set<std::pair<int32_t, std::u16string>> keys;
+        std::set<uint32_t> roots;  // A page is the root of one chain at most.
         for (const OZMDBRootRecord& record : records_) {
-            if (!isSound(record, own) || !keys.insert({record.type, nameOf(record)}).second) return false;
+            if (!isSound(record, own) || !keys.insert({record.type, nameOf(record)}).second ||
+                !roots.insert(record.searchPage).second)
+                return false;
         }
         return expectedTables.empty() || holdsExpected(keys);
     }

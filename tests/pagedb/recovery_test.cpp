@@ -400,5 +400,36 @@ TEST_F(Recovery, DamagedPagesGiveAnErrorAndAreCountedByTheCheck) {
     }
 }
 
+TEST_F(Recovery, AFailedSyncGivesTheFileUpAndTheNextStartRestoresTheBackup) {
+    insertAll(openWithTable(), {1, 2, 3});
+    ASSERT_OK(ozmdbBackupDatabaseWhileRunning(nullptr));
+    const std::string backup = readFile("db.backup");
+    insertAll(openTable(u"T"), {4, 5});
+    {
+        // The system may drop pages whose writing failed, and answer the next sync with success.
+        const test::FileFault fault({.only = OZMFileOperation::Sync});
+        EXPECT_EQ(ozmdbBackupDatabaseWhileRunning(nullptr), OZMERROR_OBJECT_INVALID);
+    }
+    EXPECT_THAT(reports, HasSubstr("could not be synced to the disk"));
+    EXPECT_EQ(insert(openTable(u"T"), 6), OZMERROR_IO_ERROR);
+    EXPECT_EQ(ozmdbBackupDatabaseWhileRunning(nullptr), OZMERROR_OBJECT_INVALID);
+    EXPECT_EQ(close(), OZMERROR_OBJECT_INVALID);
+    EXPECT_TRUE(readFile("db.backup") == backup);
+
+    ASSERT_OK(open());
+    EXPECT_THAT(reports, HasSubstr("restored backup database"));
+    EXPECT_EQ(insert(openTable(u"T"), 4), OZMERROR_SUCCESS) << "the backup lacks what came after it";
+}
+
+TEST_F(Recovery, AnEmptyOrShortFileWithoutABackupIsRefusedAndLeftAsItIs) {
+    for (const std::string& bytes : {std::string(), std::string(50, 'x')}) {
+        writeFile("db", bytes);
+        std::filesystem::remove("db.backup");
+        EXPECT_EQ(open(), OZMERROR_OBJECT_INVALID) << bytes.size();
+        EXPECT_THAT(reports, HasSubstr("is damaged and has no backup"));
+        EXPECT_TRUE(readFile("db") == bytes);
+    }
+}
+
 }  // namespace
 }  // namespace kelvor::db

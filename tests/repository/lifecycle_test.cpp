@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <future>
+#include <iostream>
 #include <random>
 
 #include "fixture.h"
@@ -284,6 +285,115 @@ TEST_F(Lifecycle, ADamagedFileGivesErrorsOrOtherAnswersButNoCrash) {
         close();
     }
     EXPECT_GT(unreadable, 0);
+}
+
+/// Single bits flipped in what a start relies on: each record of the catalogue, field by field, and the
+/// headers of the tables' root pages. Each start serves exactly what was stored or refuses, and the
+/// backup holds it all either way.
+TEST_F(Lifecycle, AFlippedBitInTheCatalogueOrARootPageIsServedAsStoredOrRefusedAndSparesTheBackup) {
+    createBase(*this);
+    create("Sample", sampleParts());
+    CIMInstance* sample = sampleInstance('a', 2);
+    create(sample);
+    const auto contents = [&] {
+        Texts all = read("Sample");
+        for (const std::string& line : read(sample->objectPath)) all.push_back(line);
+        all.push_back(snapshot());
+        return all;
+    };
+    const Texts stored = contents();
+    close();
+    const std::string file = readFile("repository");
+    const std::string backup = readFile("repository.backup");
+
+    constexpr size_t kHeader = 92;
+    constexpr size_t kPage = 2048;
+    const auto wordIn = [&](size_t offset) {
+        uint32_t word = 0;
+        std::memcpy(&word, file.data() + offset, sizeof(word));
+        return word;
+    };
+    const size_t cataloguePage = kHeader + wordIn(80) * kPage;
+    struct Field {
+        size_t offset;
+        std::vector<int> bits;
+    };
+    // id, name (two code units and a terminator), type, search page, sequence page, reserved, next
+    // identifier, item size, flags.
+    const Field recordFields[] = {{0, {0}},
+                                  {8, {3}},
+                                  {16, {0, 5, 9, 14}},
+                                  {18, {1, 6, 15}},
+                                  {80, {0, 1, 2, 3, 8, 31}},
+                                  {84, {0, 1, 2, 3, 4, 16, 31}},
+                                  {88, {0, 3, 31}},
+                                  {92, {0}},
+                                  {96, {0}},
+                                  {104, {0, 5}},
+                                  {112, {0, 3, 5, 7, 10, 31}},
+                                  {116, {0, 2, 12, 13, 14, 31}}};
+    // The page header, the page's links, and the header of its item tree or block page.
+    const Field pageFields[] = {{0, {2}},  {4, {1}},      {8, {0}},  {12, {0}}, {16, {0, 2}}, {24, {0}},
+                                {28, {0}}, {32, {0, 31}}, {36, {0}}, {40, {0}}, {44, {0}},    {48, {1}},
+                                {52, {0}}, {56, {0, 4}},  {60, {0}}, {64, {0}}, {68, {0}},    {72, {0}}};
+
+    struct Flip {
+        size_t offset;
+        int bit;
+        std::string where;
+    };
+    std::vector<Flip> flips;
+    const char16_t* chains[] = {u"ROOT",          u"SysVarString",   u"SysBinary",           u"Elements",
+                                u"ElementsIndex", u"QualifierTypes", u"QualifierTypesIndex", u"Hierarchy",
+                                u"Parameters",    u"Properties",     u"Qualifiers",          u"InstanceProps",
+                                u"References",    u"Providers"};
+    for (const char16_t* chain : chains) {
+        std::u16string key = chain;
+        key.push_back(u'\0');
+        const std::string bytes(reinterpret_cast<const char*>(key.data()), key.size() * 2);
+        const size_t found = file.find(bytes, cataloguePage);
+        ASSERT_LT(found, cataloguePage + kPage) << narrow(chain);
+        const size_t record = found - 16;
+        for (const Field& field : recordFields) {
+            for (const int bit : field.bits) {
+                const std::string where = narrow(chain) + " record +" + std::to_string(field.offset);
+                flips.push_back({record + field.offset + bit / 8, bit % 8, where});
+            }
+        }
+        const size_t root = kHeader + wordIn(record + 84) * kPage;
+        for (const Field& field : pageFields) {
+            for (const int bit : field.bits) {
+                const std::string where = narrow(chain) + " root page +" + std::to_string(field.offset);
+                flips.push_back({root + field.offset + bit / 8, bit % 8, where});
+            }
+        }
+    }
+
+    int served = 0;
+    int refused = 0;
+    for (const auto& [offset, bit, where] : flips) {
+        SCOPED_TRACE(testing::Message() << where << ", bit " << bit);
+        std::string flipped = file;
+        flipped[offset] = static_cast<char>(flipped[offset] ^ (1 << bit));
+        writeFile("repository", flipped);
+        writeFile("repository.backup", backup);
+        if (ozmrepOpen(nullptr, 0, 0, &handle) == OZMERROR_SUCCESS) {
+            ++served;
+            EXPECT_EQ(contents(), stored);
+            EXPECT_EQ(close(), OZMERROR_SUCCESS);
+        } else {
+            ++refused;
+            EXPECT_TRUE(readFile("repository") == flipped);
+            EXPECT_TRUE(readFile("repository.backup") == backup);
+        }
+        std::filesystem::remove("repository");
+        ASSERT_NO_FATAL_FAILURE(open());
+        EXPECT_EQ(contents(), stored);
+        close();
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(served, 0);
+    std::cout << flips.size() << " flips: " << served << " served, " << refused << " refused\n";
 }
 
 TEST_F(Lifecycle, ToolsCanWalkAndConvertTheElements) {

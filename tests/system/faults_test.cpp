@@ -212,6 +212,23 @@ TEST_F(Faults, ASecondServerIsRefusedAndHarmsNothing) {
     load.restartAndExpect(load.total);
 }
 
+TEST(OneFolder, ASecondServerIsRefusedWhenTheLockFileIsGoneAndTheFirstLosesNothing) {
+    RunningServer server;
+    server.loadExample();
+    ASSERT_TRUE(std::filesystem::remove(server.folder() / "repository.lock"));
+    Process second({kKelvord, "kelvor.ini"}, server.folder().path());
+    if (second.waitForLine("listening on")) ADD_FAILURE() << "it started with " << second.endWith(SIGKILL);
+    EXPECT_EQ(second.wait(), 1);
+    EXPECT_THAT(second.output(), HasSubstr("in use by another process"));
+
+    ASSERT_EQ(server.client().define(xml::cimClass("After_The_Second", "")).code(), 0);
+    EXPECT_EQ(server.stop(), 0);
+    server.start();
+    for (const char* name : {"Example_Device", "After_The_Second"}) {
+        EXPECT_EQ(server.client().call("GetClass", {{"ClassName", xml::className(name)}}).code(), 0) << name;
+    }
+}
+
 TEST(DamagedFile, AServerWhoseStartPageIsLostStartsFromItsBackupOrNotAtAll) {
     RunningServer server;
     server.loadExample();
