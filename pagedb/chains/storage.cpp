@@ -19,7 +19,9 @@ OZMERROR lockOutOtherProcesses(const FileName& name) {
     const std::string path = name.path + ".lock";
     const uint32_t flags = OZMFILE_READ | OZMFILE_WRITE | OZMFILE_CREATE | OZMFILE_EXCLUSIVE;
     const OZMERROR result = ozmFileOpenA(path.c_str(), &storage.processLock, flags);
-    return result != OZMERROR_SUCCESS && errno == EWOULDBLOCK ? OZMERROR_OBJECT_IN_USE : result;
+    if (result == OZMERROR_SUCCESS) return result;
+    if (errno == EWOULDBLOCK) return OZMERROR_OBJECT_IN_USE;
+    return refusedBySystem(name, result, u"cannot have its lock file opened for writing");
 }
 
 /// Holds a file that is there against a second server, whatever became of the lock file, before

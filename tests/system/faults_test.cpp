@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <atomic>
+#include <fstream>
 #include <future>
 #include <iostream>
 #include <random>
@@ -256,6 +257,72 @@ TEST(DamagedFile, AServerWhoseStartPageIsLostStartsFromItsBackupOrNotAtAll) {
     EXPECT_FALSE(exists(server.folder() / "repository.backup"));
 }
 
+/// A start that is to fail in that folder: its exit status and what it said.
+std::pair<int, std::string> failedStartIn(const std::filesystem::path& folder) {
+    Process started({kKelvord, "kelvor.ini"}, folder);
+    if (started.waitForLine("listening on")) {
+        ADD_FAILURE() << "it started";
+        started.endWith(SIGKILL);
+    }
+    const int status = started.wait();
+    return {status, started.output()};
+}
+
+TEST(DamagedFile, AnEmptyFileWithoutABackupIsRefusedAndLeftAsItIs) {
+    RunningServer server;
+    ASSERT_EQ(server.stop(), 0);
+    const std::filesystem::path file = server.folder() / "repository";
+    std::filesystem::resize_file(file, 0);
+    std::filesystem::remove(server.folder() / "repository.backup");
+    const auto [status, output] = failedStartIn(server.folder().path());
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(output, HasSubstr("'repository' is damaged and has no backup"));
+    EXPECT_EQ(std::filesystem::file_size(file), 0U);
+}
+
+TEST(DamagedFile, APageDamagedUnderARunningServerStaysOutOfTheBackupAndChangesWaitForARestart) {
+    RunningServer server;
+    server.loadExample();
+    ASSERT_EQ(server.stop(), 0);
+    server.start();
+    const std::filesystem::path file = server.folder() / "repository";
+    const std::string backup = readFile(server.folder() / "repository.backup");
+    CimClient client = server.client();
+    const auto readsGoOn = [&] {
+        CimClient reader = server.client();
+        return reader.call("GetQualifier", {{"QualifierName", xml::value("Key")}}).code() == 0 &&
+               reader.call("GetClass", {{"ClassName", xml::className("Example_Device")}}).code() == 0;
+    };
+    ASSERT_TRUE(readsGoOn());
+    ASSERT_EQ(client.define(xml::cimClass("Before_The_Damage", "")).code(), 0);
+    {
+        // The last page of the file, zeroed behind the server's back.
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(static_cast<std::streamoff>(std::filesystem::file_size(file) - 2048));
+        bytes.write(std::string(2048, '\0').data(), 2048);
+    }
+    const std::string line = "has a damaged page, which is kept out of its backup";
+    for (int i = 0; i < 6000 && server.process().output().find(line) == std::string::npos; ++i)
+        ASSERT_EQ(client.call("GetQualifier", {{"QualifierName", xml::value("Key")}}).code(), 0);
+    ASSERT_THAT(server.process().output(), HasSubstr(line));
+
+    for (int i = 0; i < 2; ++i) {
+        const CimAnswer refused = client.define(xml::cimClass("After_The_Damage", ""));
+        EXPECT_EQ(refused.code(), CIM_ERR_FAILED);
+        EXPECT_THAT(refused.body, HasSubstr("DESCRIPTION=\"the database file cannot be trusted"));
+    }
+    EXPECT_TRUE(readsGoOn());
+    EXPECT_TRUE(readFile(server.folder() / "repository.backup") == backup);
+    EXPECT_EQ(server.stop(), 1);
+    EXPECT_THAT(server.process().output(), HasSubstr("so that the next start restores its backup"));
+    EXPECT_TRUE(readFile(server.folder() / "repository.backup") == backup);
+
+    server.start();
+    EXPECT_THAT(server.process().output(), HasSubstr("restored backup database"));
+    EXPECT_TRUE(readsGoOn());
+    EXPECT_EQ(server.client().define(xml::cimClass("After_The_Restart", "")).code(), 0);
+}
+
 /// A file system of its own under the server's folder, for as long as it lives, of which a filler takes
 /// as much as a test wants.
 class SmallDisk {
@@ -376,6 +443,38 @@ TEST_F(FullDisk, AStartFailsWithoutRoomForTheCopyThatItNeedsAndNeedsNoneAfterACl
     server_.start();
     EXPECT_TRUE(isStored("Example_Device"));
     EXPECT_TRUE(exists(folder() / "repository.backup"));
+}
+
+TEST_F(FullDisk, AReadOnlyFolderOrFileIsRefusedWithTheFileAndTheReason) {
+    ASSERT_EQ(server_.stop(), 0);
+    const std::filesystem::path file = folder() / "repository";
+    const std::string stored = readFile(file);
+    struct ReadOnly {
+        const char* what;
+        std::filesystem::path mountPoint;
+    };
+    for (const ReadOnly& readOnly : {ReadOnly{"folder", folder()}, ReadOnly{"file", file}}) {
+        SCOPED_TRACE(readOnly.what);
+        const char* at = readOnly.mountPoint.c_str();
+        const bool isFile = readOnly.mountPoint == file;
+        if (isFile) {
+            ASSERT_EQ(mount(at, at, nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+        }
+        const unsigned long remount = MS_REMOUNT | (isFile ? MS_BIND : 0);
+        ASSERT_EQ(mount(nullptr, at, nullptr, remount | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+        const auto [status, output] = failedStart();
+        EXPECT_EQ(status, 1);
+        EXPECT_THAT(output, HasSubstr("'repository'"));
+        EXPECT_THAT(output, HasSubstr("Read-only file system"));
+        if (isFile) {
+            umount2(at, 0);
+        } else {
+            ASSERT_EQ(mount(nullptr, at, nullptr, MS_REMOUNT, nullptr), 0) << std::strerror(errno);
+        }
+        EXPECT_TRUE(readFile(file) == stored);
+    }
+    server_.start();
+    EXPECT_TRUE(isStored("Example_Device"));
 }
 
 TEST_F(FullDisk, AStopThatCannotWriteTheBackupExitsWithOneAndLosesNothing) {
