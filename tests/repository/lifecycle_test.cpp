@@ -305,6 +305,13 @@ TEST_F(Lifecycle, AFlippedBitInTheCatalogueOrARootPageIsServedAsStoredOrRefusedA
     close();
     const std::string file = readFile("repository");
     const std::string backup = readFile("repository.backup");
+    const auto expectBackupHoldsItAll = [&] {
+        std::filesystem::remove("repository");
+        ASSERT_NO_FATAL_FAILURE(open());
+        EXPECT_EQ(contents(), stored);
+        close();
+    };
+    ASSERT_NO_FATAL_FAILURE(expectBackupHoldsItAll());
 
     constexpr size_t kHeader = 92;
     constexpr size_t kPage = 2048;
@@ -381,19 +388,19 @@ TEST_F(Lifecycle, AFlippedBitInTheCatalogueOrARootPageIsServedAsStoredOrRefusedA
             ++served;
             EXPECT_EQ(contents(), stored);
             EXPECT_EQ(close(), OZMERROR_SUCCESS);
+            // A flip that changed nothing that is read may have been copied over the backup.
+            if (readFile("repository.backup") != backup) {
+                ASSERT_NO_FATAL_FAILURE(expectBackupHoldsItAll());
+            }
         } else {
             ++refused;
             EXPECT_TRUE(readFile("repository") == flipped);
             EXPECT_TRUE(readFile("repository.backup") == backup);
         }
-        std::filesystem::remove("repository");
-        ASSERT_NO_FATAL_FAILURE(open());
-        EXPECT_EQ(contents(), stored);
-        close();
         if (HasFailure()) break;
     }
     EXPECT_GT(served, 0);
-    std::cout << flips.size() << " flips: " << served << " served, " << refused << " refused\n";
+    std::cout << flips.size() << " flips: " << served << " starts, " << refused << " refused\n";
 }
 
 TEST_F(Lifecycle, ToolsCanWalkAndConvertTheElements) {
