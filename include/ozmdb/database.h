@@ -33,11 +33,14 @@ OZM_API OZMERROR ozmdbInitializeWithTables(const char16_t* fileName, uint32_t ca
 
 /// The close, then a checkpoint. Tables and enumerators must have been closed. The handle is freed and
 /// the file let go even on failure; the next start then goes back to the last checkpoint, or, when only
-/// the checkpoint failed, makes it.
+/// the checkpoint failed, makes it. A failure notes how far the close came (ozmTakeRefusal).
 OZM_API OZMERROR ozmdbDeinitialize(OZMDBHandle* database);
 
 /// A checkpoint: call it only where the tables agree with each other. It costs nothing when nothing
-/// has changed since the last one.
+/// has changed since the last one. It checks every page as it copies: a damaged one, like a sync of
+/// the file that fails, keeps the old backup and gives the file up. From then on it answers
+/// OZMERROR_OBJECT_INVALID, with a reason noted for the caller (ozmTakeRefusal), every change fails
+/// and the file stays marked open, so that the next start restores the backup.
 OZM_API OZMERROR ozmdbBackupDatabaseWhileRunning(OZMDBHandle* database);
 
 /// For a caller whose own change has failed half-way and cannot be undone. Every later change and
