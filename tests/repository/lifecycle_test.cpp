@@ -287,6 +287,30 @@ TEST_F(Lifecycle, ADamagedFileGivesErrorsOrOtherAnswersButNoCrash) {
     EXPECT_GT(unreadable, 0);
 }
 
+TEST_F(Lifecycle, AFailedSyncRefusesChangesUntilARestartWhichGoesBackToTheLastBackup) {
+    ASSERT_EQ(create("Early"), CIM_ERR_SUCCESS);
+    for (int i = 0; i < 5000; ++i) ozmrepExecQuery(handle);  // The copy holds "Early".
+    ASSERT_EQ(create("Late"), CIM_ERR_SUCCESS);
+    {
+        const FileFault fault({.only = OZMFileOperation::Sync});
+        for (int i = 0; i < 5000; ++i) ozmrepExecQuery(handle);
+        ASSERT_TRUE(fault.struck());
+    }
+    for (const char* name : {"Refused", "Refused_Again"}) {
+        ozmTakeRefusal();
+        EXPECT_EQ(create(name), CIM_ERR_FAILED);
+        const char16_t* reason = ozmTakeRefusal();
+        ASSERT_NE(reason, nullptr);
+        EXPECT_THAT(narrow(reason), HasSubstr("cannot be trusted"));
+    }
+    EXPECT_THAT(classNames(nullptr, true), ElementsAre("Early", "Late"));
+    EXPECT_EQ(close(), OZMERROR_OBJECT_INVALID);
+
+    open();
+    EXPECT_THAT(classNames(nullptr, true), ElementsAre("Early"));
+    EXPECT_EQ(create("Late"), CIM_ERR_SUCCESS);
+}
+
 /// Single bits flipped in what a start relies on: each record of the catalogue, field by field, and the
 /// headers of the tables' root pages. Each start serves exactly what was stored or refuses, and the
 /// backup holds it all either way.

@@ -268,6 +268,40 @@ std::pair<int, std::string> failedStartIn(const std::filesystem::path& folder) {
     return {status, started.output()};
 }
 
+TEST(DamagedFile, ACatalogueThatNamesAnUnknownTableIsRestoredFromItsBackupOrRefused) {
+    RunningServer server;
+    server.loadExample();
+    const auto classNames = [&] {
+        return server.client()
+            .call("EnumerateClassNames", {{"DeepInheritance", xml::value("TRUE")}})
+            .orThrow()
+            .body;
+    };
+    const std::string listed = classNames();
+    ASSERT_EQ(server.stop(), 0);
+    const std::filesystem::path file = server.folder() / "repository";
+    const std::filesystem::path backup = server.folder() / "repository.backup";
+    std::string damaged = readFile(file);
+    const std::u16string name = u"Hierarchy";
+    const size_t at = damaged.find(std::string(reinterpret_cast<const char*>(name.data()), name.size() * 2));
+    ASSERT_NE(at, std::string::npos);
+    damaged[at] ^= 1;  // Iierarchy
+
+    writeFile(file, damaged);
+    server.start();
+    EXPECT_THAT(server.process().output(), HasSubstr("restored backup database"));
+    EXPECT_EQ(classNames(), listed);
+    ASSERT_EQ(server.stop(), 0);
+
+    writeFile(file, damaged);
+    std::filesystem::remove(backup);
+    const auto [status, output] = failedStartIn(server.folder().path());
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(output, HasSubstr("'repository' is damaged and has no backup"));
+    EXPECT_TRUE(readFile(file) == damaged);
+    EXPECT_FALSE(exists(backup));
+}
+
 TEST(DamagedFile, AnEmptyFileWithoutABackupIsRefusedAndLeftAsItIs) {
     RunningServer server;
     ASSERT_EQ(server.stop(), 0);
