@@ -111,8 +111,10 @@ OZMERROR lockWholeFile(OZMFILE* file) {
 }
 
 OZMERROR refusedBySystem(const FileName& name, OZMERROR result, const char16_t* why) {
-    const std::u16string reason = widen(std::strerror(errno));
-    ozmError(u"ozmpagemanager: the database '%s' %s: %s [0x%02X - %s]\n", name.given.c_str(), why,
+    // Only a failed call of the system leaves its reason.
+    const bool hasReason = result == OZMERROR_OS_ERROR || result == OZMERROR_IO_ERROR;
+    const std::u16string reason = hasReason ? u": " + widen(std::strerror(errno)) : u"";
+    ozmError(u"ozmpagemanager: the database '%s' %s%s [0x%02X - %s]\n", name.given.c_str(), why,
              reason.c_str(), result, ozmErrorGetString(result));
     return result;
 }

@@ -87,7 +87,7 @@ OZMERROR createFile(const FileName& name);
 /// OZMERROR_OBJECT_IN_USE when another has it.
 OZMERROR lockWholeFile(OZMFILE* file);
 
-/// Reports what the system answered for the file, and answers result.
+/// Reports the refusal with the system's reason for a failed call of the system, and answers result.
 OZMERROR refusedBySystem(const FileName& name, OZMERROR result, const char16_t* why);
 
 }  // namespace kelvor::db
