@@ -501,7 +501,7 @@ TEST_F(FullDisk, AReadOnlyFolderOrFileIsRefusedWithTheFileAndTheReason) {
         EXPECT_THAT(output, HasSubstr("'repository'"));
         EXPECT_THAT(output, HasSubstr("Read-only file system"));
         if (isFile) {
-            umount2(at, 0);
+            ASSERT_EQ(umount2(at, MNT_DETACH), 0) << std::strerror(errno);
         } else {
             ASSERT_EQ(mount(nullptr, at, nullptr, MS_REMOUNT, nullptr), 0) << std::strerror(errno);
         }
