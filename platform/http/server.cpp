@@ -98,7 +98,8 @@ MHD_Result Server::onRequest(void* self, MHD_Connection* connection, const char*
         auto& server = *static_cast<Server*>(self);
         auto* current = static_cast<Request*>(*request);
         if (!current) {
-            *request = current = new Request{Exchange(server.operations_, connection, server.bodies_)};
+            *request = current =
+                new Request{Exchange(server.operations_, connection, server.bodies_, server.answers_)};
             return current->exchange.admit(method);
         }
         if (*bodyPartSize > 0) return current->exchange.receive({bodyPart, std::exchange(*bodyPartSize, 0)});
