@@ -67,9 +67,11 @@ Descriptor ListeningPort::accept() const {
     return Descriptor(TEMP_FAILURE_RETRY(accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC)));
 }
 
-HttpConnection::HttpConnection(int port) : socket_(newSocket()), port_(port) {
+HttpConnection::HttpConnection(int port, int receiveBuffer) : socket_(newSocket()), port_(port) {
     const int on = 1;
     setsockopt(socket_.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (receiveBuffer > 0)
+        setsockopt(socket_.get(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     const SocketAddresses address = loopback(port);
     // A refusal shows as a connection that has ended.
     if (TEMP_FAILURE_RETRY(connect(socket_.get(), address->ai_addr, address->ai_addrlen)) != 0)

@@ -39,7 +39,8 @@ private:
 /// gives none, for kLongestWait fails the test, which names the request, and the connection ends.
 class HttpConnection {
 public:
-    explicit HttpConnection(int port);
+    /// A receive buffer of so many bytes, if any, holds at most that much of what is not yet read.
+    explicit HttpConnection(int port, int receiveBuffer = 0);
     explicit HttpConnection(Descriptor connected) : socket_(std::move(connected)) {}
 
     /// False when the peer is gone.
