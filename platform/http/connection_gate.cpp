@@ -23,8 +23,9 @@ constexpr size_t kBytesLookedAt = 16;
 /// How long a newcomer that is to be turned away may take to send its first bytes, which are read
 /// before the answer so that the close does not reset the connection.
 constexpr auto kTurnAwayWait = std::chrono::seconds(1);
-/// How long the listening socket rests when no descriptor is left to accept a newcomer with.
-constexpr auto kRestWithoutDescriptors = std::chrono::milliseconds(100);
+/// How long the listening socket rests when a newcomer cannot be accepted, for want of a descriptor or
+/// of memory.
+constexpr auto kRestAfterFailure = std::chrono::milliseconds(100);
 
 struct Waiting {
     Descriptor socket;
@@ -124,9 +125,8 @@ void ConnectionGate::run(const std::stop_token& stop) {
     Clock::time_point restUntil;
     while (!stop.stop_requested()) {
         if (!spare_) spare_ = openSpare();
-        // Without a spare, what is accepted may fail for want of a descriptor, and the socket that stays
-        // readable would wake the poll at once.
-        const bool listens = spare_ || Clock::now() >= restUntil;
+        // After an accept that failed, the socket stays readable, and would wake the poll at once.
+        const bool listens = Clock::now() >= restUntil;
         watched.assign({{wake_.get(), POLLIN, 0}, {listens ? listening_.get() : -1, POLLIN, 0}});
         Clock::time_point wakeAt = listens ? Clock::now() + idle_ : restUntil;
         for (const Waiting& one : waiting) {
@@ -167,17 +167,21 @@ void ConnectionGate::run(const std::stop_token& stop) {
             one.silentUntil = now + idle_;
             if (!accept(listening_.get(), one)) {
                 if (errno == EINTR || errno == ECONNABORTED) continue;
-                if (errno != EMFILE && errno != ENFILE) break;
-                restUntil = now + kRestWithoutDescriptors;
+                if (errno == EAGAIN || errno == EWOULDBLOCK) break;
                 // The spare's descriptor takes the newcomer, and comes back once it has been told.
-                spare_ = Descriptor();
-                if (!accept(listening_.get(), one)) break;
+                const bool withSpare = (errno == EMFILE || errno == ENFILE) && spare_;
+                if (withSpare) spare_ = Descriptor();
+                if (!withSpare || !accept(listening_.get(), one)) {
+                    restUntil = now + kRestAfterFailure;
+                    break;
+                }
                 one.turnedAway = true;
                 one.silentUntil = now + std::min<Clock::duration>(idle_, kTurnAwayWait);
             }
-            // The oldest is the one most likely to stay silent; it is closed.
-            if (waiting.size() >= mostWaiting_) waiting.pop_front();
+            // The oldest is the one most likely to stay silent; it is closed. One that is to be turned away
+            // takes no other's place, and is the last that this wake-up accepts.
             const bool tookSpare = one.turnedAway;
+            if (!tookSpare && waiting.size() >= mostWaiting_) waiting.pop_front();
             waiting.push_back(std::move(one));
             if (tookSpare) break;
         }

@@ -411,13 +411,17 @@ TEST(HostileClientsWithFewDescriptors, AtThirtyTwoANewcomerIsTurnedAwayAndTheSer
         });
         ASSERT_TRUE(served());
 
-        // Taken until the server holds as many as it may, and then silent ones.
+        // Taken until the server holds as many as it may, and once more after the connection of the
+        // first request has surely closed; then silent ones.
         std::vector<HttpConnection> connections;
         int taken = 0;
-        for (int status = 100; status == 100 && taken < kMany; taken += status == 100) {
-            HttpConnection& connection = connections.emplace_back(server.port());
-            status = connection.exchange(head).status();
-            ASSERT_TRUE(status == 100 || status == 503) << status;
+        for (int round = 0; round < 2; ++round) {
+            std::this_thread::sleep_for(std::chrono::seconds(round));
+            for (int status = 100; status == 100 && taken < kMany; taken += status == 100) {
+                HttpConnection& connection = connections.emplace_back(server.port());
+                status = connection.exchange(head).status();
+                ASSERT_TRUE(status == 100 || status == 503) << status;
+            }
         }
         EXPECT_GT(taken, 0);
         EXPECT_LT(taken, kMany);
