@@ -19,40 +19,66 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) runs_.push_back(run);
+            if (run.error_occurred) {
+                failures_.emplace_back(run.benchmark_name(), run.error_message);
+            } else if (run.run_type == Run::RT_Iteration) {
+                runs_.push_back(run);
+            }
         }
+    }
+
+    /// Why a benchmark has no figure: what it said when it gave up, or that it never ran.
+    std::string whyNone(const std::string& name) const {
+        for (const auto& [failed, message] : failures_) {
+            if (names(failed, name)) return name + ": " + message;
+        }
+        for (const Run& run : runs_) {
+            if (names(run.benchmark_name(), name)) return name + " ran without giving this figure";
+        }
+        return name + " did not run (left out by the filter, or not built)";
     }
 
     std::optional<double> cost(const std::string& name) const {
         return least(name, [](const Run& run) {
             const auto rate = run.counters.find("items_per_second");
-            if (rate != run.counters.end()) return 1 / rate->second.value;
-            return run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (rate != run.counters.end()) return std::optional(1 / rate->second.value);
+            return std::optional(run.real_accumulated_time / static_cast<double>(run.iterations));
         });
     }
 
     std::optional<double> counter(const std::string& name, const std::string& counterName) const {
-        return least(name, [&](const Run& run) { return run.counters.at(counterName).value; });
+        return least(name, [&](const Run& run) {
+            const auto found = run.counters.find(counterName);
+            return found == run.counters.end() ? std::optional<double>() : std::optional(found->second.value);
+        });
     }
 
 private:
     std::optional<double> least(const std::string& name,
-                                const std::function<double(const Run&)>& measure) const {
+                                const std::function<std::optional<double>(const Run&)>& measure) const {
         std::optional<double> found;
         for (const Run& run : runs_) {
-            if (!(run.benchmark_name() + '/').starts_with(name + '/')) continue;
-            if (!found || measure(run) < *found) found = measure(run);
+            const std::optional<double> measured =
+                names(run.benchmark_name(), name) ? measure(run) : std::nullopt;
+            if (measured && (!found || *measured < *found)) found = measured;
         }
         return found;
     }
 
+    static bool names(const std::string& benchmarkName, const std::string& name) {
+        return (benchmarkName + '/').starts_with(name + '/');
+    }
+
     std::vector<Run> runs_;
+    std::vector<std::pair<std::string, std::string>> failures_;  ///< Names, and what each said.
 };
 
 struct Target {
     std::string description;
     std::function<std::optional<double>(const Results&)> figure;
     Bound bound;
+    /// The benchmarks, and their counters, of which the figure is made; no counter is the cost.
+    std::vector<std::pair<std::string, std::string>> parts;
 };
 
 std::vector<Target>& targets() {
@@ -63,7 +89,13 @@ std::vector<Target>& targets() {
 void report(const Target& target, const Results& results) {
     const std::optional<double> figure = target.figure(results);
     if (!figure) {
-        std::printf("no result %s\n", target.description.c_str());
+        std::string reasons;
+        for (const auto& [benchmark, counter] : target.parts) {
+            const std::optional<double> part =
+                counter.empty() ? results.cost(benchmark) : results.counter(benchmark, counter);
+            if (!part) reasons += (reasons.empty() ? "" : "; ") + results.whyNone(benchmark);
+        }
+        std::printf("no result %s: %s\n", target.description.c_str(), reasons.c_str());
         return;
     }
     const auto [upper, bound] = target.bound;
@@ -75,19 +107,21 @@ void report(const Target& target, const Results& results) {
 }  // namespace
 
 Ratio::Ratio(std::string description, std::string measured, std::string baseline, Bound bound) {
+    std::vector<std::pair<std::string, std::string>> parts = {{measured, ""}, {baseline, ""}};
     auto ratio = [measured = std::move(measured), baseline = std::move(baseline)](const Results& results) {
         const std::optional<double> above = results.cost(measured);
         const std::optional<double> below = results.cost(baseline);
         return above && below ? std::optional(*above / *below) : std::nullopt;
     };
-    targets().push_back({std::move(description), std::move(ratio), bound});
+    targets().push_back({std::move(description), std::move(ratio), bound, std::move(parts)});
 }
 
 Figure::Figure(std::string description, std::string benchmark, std::string counter, Bound bound) {
+    std::vector<std::pair<std::string, std::string>> parts = {{benchmark, counter}};
     auto figure = [benchmark = std::move(benchmark), counter = std::move(counter)](const Results& results) {
         return results.counter(benchmark, counter);
     };
-    targets().push_back({std::move(description), std::move(figure), bound});
+    targets().push_back({std::move(description), std::move(figure), bound, std::move(parts)});
 }
 
 }  // namespace kelvor::bench

@@ -1,6 +1,6 @@
 #include "lifecycle/stopping.h"
 
-#include <semaphore.h>
+#include <signal.h>
 
 #include <atomic>
 #include <cerrno>
@@ -13,27 +13,10 @@
 namespace kelvor::objmgr {
 namespace {
 
-/// A flag that can be waited for. Raising it takes no lock, so a signal handler may do it.
-class StopRequest {
-public:
-    StopRequest() { sem_init(&wakeUp_, 0, 0); }
-
-    void raise() {
-        if (!raised_.exchange(true)) sem_post(&wakeUp_);
-    }
-    bool isRaised() const { return raised_; }
-
-    /// For one thread. Signals, the collector's among them, only make it look again.
-    void wait() {
-        while (!raised_) sem_wait(&wakeUp_);
-    }
-
-private:
-    std::atomic<bool> raised_ = false;
-    sem_t wakeUp_{};
-};
-
-StopRequest stopRequest;
+/// Raised by a stop signal or by ozm_StopKelvor. Raising it takes no lock, so a signal handler may do it.
+std::atomic<bool> stopRequest = false;
+/// The stop signals that the thread of the run holds back and takes itself.
+sigset_t stopSignals;
 std::atomic<bool> enumerationsStopped = false;
 
 std::mutex waitMutex;
@@ -41,9 +24,7 @@ std::condition_variable waitCountFell;
 int waitCount = 0;
 
 void onStopSignal(int) {
-    const int interrupted = errno;
-    stopRequest.raise();
-    errno = interrupted;
+    stopRequest = true;
 }
 
 }  // namespace
@@ -52,22 +33,40 @@ StopOnSignals::StopOnSignals() {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     action.sa_flags = SA_RESTART;
+    sigemptyset(&stopSignals);
     for (size_t i = 0; i < kSignals.size(); ++i) {
         sigaction(kSignals[i], nullptr, &previous_[i]);
         const bool underNohup = kSignals[i] == SIGHUP && previous_[i].sa_handler == SIG_IGN;
-        if (!underNohup && sigaction(kSignals[i], &action, nullptr) != 0)
+        if (underNohup) continue;
+        sigaddset(&stopSignals, kSignals[i]);
+        if (sigaction(kSignals[i], &action, nullptr) != 0)
             CIM_LOG(kLogError, u"Windows Signal Handler set failed: WIN32 Error: %d", errno);
     }
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    // This thread, and every thread that it starts, holds the stop signals back until waitForStopRequest
+    // takes them: a handler that runs in whichever thread the system picks may never run at all under the
+    // thread sanitizer, which delays a signal to a thread that is starting or ending, or drops it. The
+    // handler serves the threads that were there before.
+    pthread_sigmask(SIG_BLOCK, &stopSignals, &previousMask_);
 }
 
 StopOnSignals::~StopOnSignals() {
+    // Those that came after the wait are taken, lest the mask that is restored let them end the process.
+    constexpr timespec kNoWait{};
+    while (sigtimedwait(&stopSignals, nullptr, &kNoWait) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
     for (size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
 }
 
 void waitForStopRequest() {
-    stopRequest.wait();
+    // A stop requested by a call, or by a signal to a thread that does not hold them back, is seen
+    // within a tenth of a second.
+    constexpr timespec kLookAgain{0, 100'000'000};
+    while (!stopRequest) {
+        if (sigtimedwait(&stopSignals, nullptr, &kLookAgain) > 0) stopRequest = true;
+    }
 }
 
 void waitForThreads(int timeoutSeconds) {
@@ -89,12 +88,12 @@ void stopEnumerations() {
 using namespace kelvor::objmgr;
 
 int ozm_StopKelvor() {
-    stopRequest.raise();
+    stopRequest = true;
     return 0;
 }
 
 int ozm_ShouldExitNow() {
-    return stopRequest.isRaised();
+    return stopRequest;
 }
 
 int ozm_ShouldStopEnumerations() {

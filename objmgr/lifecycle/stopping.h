@@ -7,7 +7,8 @@
 namespace kelvor::objmgr {
 
 /// While it lives, SIGINT, SIGTERM and SIGHUP ask for a stop: closing the terminal must not cost what
-/// was written since the last backup. SIGPIPE and SIGXFSZ are ignored for good: a peer that hangs up, or
+/// was written since the last backup. The thread that makes it, and those that this thread starts, hold
+/// them back for waitForStopRequest. SIGPIPE and SIGXFSZ are ignored for good: a peer that hangs up, or
 /// a file that cannot grow, must not end the process.
 class StopOnSignals {
 public:
@@ -19,6 +20,7 @@ public:
 private:
     static constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP};
     std::array<struct sigaction, kSignals.size()> previous_{};
+    sigset_t previousMask_{};
 };
 
 void waitForStopRequest();

@@ -20,12 +20,20 @@ constexpr uint32_t kDefaultIdleSeconds = 60;
 constexpr uint32_t kIdleTimesPerRequest = 4;
 /// Eight bodies of the largest size.
 constexpr uint64_t kDefaultBodyBytes = uint64_t{256} << 20;
+/// Ten deep enumerations of a large schema that slow clients read.
+constexpr uint64_t kDefaultAnswerBytes = uint64_t{512} << 20;
 
 struct Settings {
     std::string address = kLoopback;
     std::string port;
-    Limits limits{kDefaultIdleSeconds, kIdleTimesPerRequest* kDefaultIdleSeconds, kDefaultBodyBytes};
+    Limits limits{kDefaultIdleSeconds, kIdleTimesPerRequest* kDefaultIdleSeconds, kDefaultBodyBytes,
+                  kDefaultAnswerBytes};
 };
+
+size_t readBytes(const char* file, const char* key, uint64_t byDefault) {
+    return static_cast<size_t>(
+        std::max<int64_t>(GetIniLong("HTTP", key, static_cast<int64_t>(byDefault), file), 0));
+}
 
 KelvorHandle* operations;
 Settings settings;
@@ -40,9 +48,9 @@ std::optional<Settings> readSettings() {
     const uint64_t idleTimes = uint64_t{kIdleTimesPerRequest} * idle;
     const auto request = GetIniUInt("HTTP", "RequestTimeout",
                                     static_cast<uint32_t>(std::min<uint64_t>(idleTimes, UINT32_MAX)), file);
-    const int64_t bodies = GetIniLong("HTTP", "BodyMemory", kDefaultBodyBytes, file);
     return Settings{*address, *port,
-                    Limits{idle, request, static_cast<size_t>(std::max<int64_t>(bodies, 0))}};
+                    Limits{idle, request, readBytes(file, "BodyMemory", kDefaultBodyBytes),
+                           readBytes(file, "AnswerMemory", kDefaultAnswerBytes)}};
 }
 
 /// Build mode accepts everyone, so the address stays that of the loopback interface.

@@ -1,5 +1,6 @@
 #include "connection_gate.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 
@@ -19,13 +20,30 @@ using Clock = std::chrono::steady_clock;
 /// Connections accepted at one wake-up, for a poll that the newcomers do not delay too long.
 constexpr size_t kMostAccepted = 1024;
 constexpr size_t kBytesLookedAt = 16;
+/// How long a newcomer that is to be turned away may take to send its first bytes, which are read
+/// before the answer so that the close does not reset the connection.
+constexpr auto kTurnAwayWait = std::chrono::seconds(1);
+/// How long the listening socket rests when a newcomer cannot be accepted, for want of a descriptor or
+/// of memory.
+constexpr auto kRestAfterFailure = std::chrono::milliseconds(100);
 
 struct Waiting {
     Descriptor socket;
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     Clock::time_point silentUntil;
+    bool turnedAway = false;  ///< Taken with the spare descriptor, and told that the server is busy.
 };
+
+Descriptor openSpare() {
+    return Descriptor(open("/dev/null", O_RDONLY | O_CLOEXEC));
+}
+
+bool accept(int listening, Waiting& one) {
+    one.socket = Descriptor(accept4(listening, reinterpret_cast<sockaddr*>(&one.address), &one.length,
+                                    SOCK_CLOEXEC | SOCK_NONBLOCK));
+    return static_cast<bool>(one.socket);
+}
 
 enum class Verdict { Wait, HandOver, Refuse, Close };
 
@@ -82,7 +100,8 @@ bool ConnectionGate::start(Descriptor listening, std::chrono::seconds idle, size
     constexpr auto kNoLimit = std::chrono::hours(24 * 365);
     if (idle.count() == 0) idle = kNoLimit;
     wake_ = Descriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    if (!wake_) return false;
+    spare_ = openSpare();
+    if (!wake_ || !spare_) return false;
     listening_ = std::move(listening);
     idle_ = idle;
     mostWaiting_ = std::max<size_t>(mostWaiting, 1);
@@ -103,9 +122,13 @@ void ConnectionGate::stop() {
 void ConnectionGate::run(const std::stop_token& stop) {
     std::list<Waiting> waiting;
     std::vector<pollfd> watched;
+    Clock::time_point restUntil;
     while (!stop.stop_requested()) {
-        watched.assign({{wake_.get(), POLLIN, 0}, {listening_.get(), POLLIN, 0}});
-        Clock::time_point wakeAt = Clock::now() + idle_;
+        if (!spare_) spare_ = openSpare();
+        // After an accept that failed, the socket stays readable, and would wake the poll at once.
+        const bool listens = Clock::now() >= restUntil;
+        watched.assign({{wake_.get(), POLLIN, 0}, {listens ? listening_.get() : -1, POLLIN, 0}});
+        Clock::time_point wakeAt = listens ? Clock::now() + idle_ : restUntil;
         for (const Waiting& one : waiting) {
             watched.push_back({one.socket.get(), POLLIN, 0});
             wakeAt = std::min(wakeAt, one.silentUntil);
@@ -120,12 +143,15 @@ void ConnectionGate::run(const std::stop_token& stop) {
         const Clock::time_point now = Clock::now();
         auto polled = watched.begin() + 2;
         for (auto one = waiting.begin(); one != waiting.end(); ++polled) {
-            const Verdict verdict = polled->revents           ? lookAt(*one)
-                                    : now >= one->silentUntil ? Verdict::Close
-                                                              : Verdict::Wait;
+            Verdict verdict = polled->revents           ? lookAt(*one)
+                              : now >= one->silentUntil ? Verdict::Close
+                                                        : Verdict::Wait;
+            // One that was taken to be turned away is told so, unless it has gone or is not HTTP.
+            if (one->turnedAway && verdict == Verdict::Close && !polled->revents) verdict = Verdict::HandOver;
             if (verdict == Verdict::Refuse) refuse(*one, kNotHttp);
             if (verdict == Verdict::HandOver) {
-                if (handOver_(one->socket.get(), reinterpret_cast<const sockaddr*>(&one->address),
+                if (!one->turnedAway &&
+                    handOver_(one->socket.get(), reinterpret_cast<const sockaddr*>(&one->address),
                               one->length)) {
                     one->socket.release();
                 } else {
@@ -139,13 +165,25 @@ void ConnectionGate::run(const std::stop_token& stop) {
         for (size_t accepted = 0; accepted < kMostAccepted; ++accepted) {
             Waiting one;
             one.silentUntil = now + idle_;
-            one.socket = Descriptor(accept4(listening_.get(), reinterpret_cast<sockaddr*>(&one.address),
-                                            &one.length, SOCK_CLOEXEC | SOCK_NONBLOCK));
-            if (!one.socket && errno != EINTR) break;
-            if (!one.socket) continue;
-            // The oldest is the one most likely to stay silent; it is closed.
-            if (waiting.size() >= mostWaiting_) waiting.pop_front();
+            if (!accept(listening_.get(), one)) {
+                if (errno == EINTR || errno == ECONNABORTED) continue;
+                if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+                // The spare's descriptor takes the newcomer, and comes back once it has been told.
+                const bool withSpare = (errno == EMFILE || errno == ENFILE) && spare_;
+                if (withSpare) spare_ = Descriptor();
+                if (!withSpare || !accept(listening_.get(), one)) {
+                    restUntil = now + kRestAfterFailure;
+                    break;
+                }
+                one.turnedAway = true;
+                one.silentUntil = now + std::min<Clock::duration>(idle_, kTurnAwayWait);
+            }
+            // The oldest is the one most likely to stay silent; it is closed. One that is to be turned away
+            // takes no other's place, and is the last that this wake-up accepts.
+            const bool tookSpare = one.turnedAway;
+            if (!tookSpare && waiting.size() >= mostWaiting_) waiting.pop_front();
             waiting.push_back(std::move(one));
+            if (tookSpare) break;
         }
     }
 }

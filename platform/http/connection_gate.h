@@ -14,7 +14,10 @@ namespace kelvor::http {
 /// whose first bytes cannot begin an HTTP request gets a 400 at once, which the library would send
 /// only for some, and only after a line end; one that stays silent is closed after the idle time.
 /// When as many wait as may, the one that has waited longest makes room for a newcomer, so that
-/// silent connections cannot shut out a client that speaks at once.
+/// silent connections cannot shut out a client that speaks at once. When the process has no descriptor
+/// left, a spare one is given up to take a newcomer and tell it that the server is busy; without a spare,
+/// the listening socket rests a moment, so that a socket that cannot be accepted from is never polled in
+/// a tight loop.
 class ConnectionGate {
 public:
     /// Takes over the connection, and then closes the socket itself when it cannot serve it; or
@@ -37,6 +40,7 @@ private:
 
     Descriptor listening_;
     Descriptor wake_;
+    Descriptor spare_;  ///< Held for the newcomer that comes when no other descriptor is left.
     std::chrono::seconds idle_{};
     size_t mostWaiting_ = 0;
     HandOver handOver_;

@@ -30,9 +30,12 @@ Response makeResponse(std::string_view body, const char* contentType) {
     return response;
 }
 
-/// Holds an answer's record where the collector sees it, while the library sends from its text.
+/// Holds an answer's record where the collector sees it, while the library sends from its text, and
+/// what the answer takes from the budget of answers in flight.
 struct SentRecord {
     PoolString* record;
+    MemoryBudget* answers;
+    size_t counted;
 };
 
 /// The holder of the thread's last answer, kept for its next: allocating one takes the collector's lock,
@@ -45,15 +48,18 @@ gc::Pinned<SentRecord>& spareHolder() {
 void releaseSent(void* sent) {
     gc::Pinned<SentRecord> held(static_cast<SentRecord*>(sent));
     CIMXML_releaseMessageHandler(std::exchange(held->record, nullptr));
+    held->answers->giveBack(std::exchange(held->counted, 0));
     if (!spareHolder()) spareHolder() = std::move(held);
 }
 
-/// A large answer is not copied again: the response sends the body from the record, which it then owns.
-Response makeResponse(AnswerRecord& record, std::string_view body, const char* contentType) {
+/// A large answer is not copied again: the response sends the body from the record, which it then owns
+/// together with the bytes counted against the budget.
+Response makeResponse(AnswerRecord& record, std::string_view body, const char* contentType,
+                      MemoryBudget& answers, size_t counted) {
     gc::Pinned<SentRecord> sent = std::move(spareHolder());
     if (!sent) sent.reset(gc::make<SentRecord, gc::Kind::Uncollectable>());
     if (!sent) return nullptr;
-    sent->record = record.get();
+    *sent = {record.get(), &answers, counted};
     Response response(MHD_create_response_from_buffer_with_free_callback_cls(
         body.size(), const_cast<char*>(body.data()), releaseSent, sent.get()));
     if (!response) return nullptr;
@@ -98,6 +104,7 @@ MHD_Result Exchange::admit(std::string_view method) {
     const char* declared = header(MHD_HTTP_HEADER_CONTENT_LENGTH);
     const unsigned long long declaredSize = declared ? std::strtoull(declared, nullptr, 10) : 0;
     if (declaredSize > kMaxBodySize) return refuseBody(RequestBody::Outcome::TooLarge);
+    if (declaredSize > bodies_.limit()) return refuseBody(RequestBody::Outcome::NeverFits);
     return bodies_.wouldFit(declaredSize) ? MHD_YES : refuseBody(RequestBody::Outcome::OverBudget);
 }
 
@@ -186,6 +193,9 @@ MHD_Result Exchange::refuseBody(RequestBody::Outcome outcome) {
     switch (outcome) {
         case RequestBody::Outcome::TooLarge:
             return refuse(MHD_HTTP_CONTENT_TOO_LARGE, "The body is larger than 32 MiB.");
+        case RequestBody::Outcome::NeverFits:
+            return refuse(MHD_HTTP_CONTENT_TOO_LARGE,
+                          "The body is larger than the bodies of all requests may hold together.");
         case RequestBody::Outcome::OverBudget:
             return refuse(MHD_HTTP_SERVICE_UNAVAILABLE,
                           "The server holds as many request bodies as it may; try again later.",
@@ -196,8 +206,23 @@ MHD_Result Exchange::refuseBody(RequestBody::Outcome outcome) {
 
 MHD_Result Exchange::sendCodecAnswer(AnswerRecord& record, std::string_view text) {
     std::string_view headerLines = takeUntil(text, "\r\n\r\n");
-    const Response response = makeResponse(record, text, "application/xml; charset=\"utf-8\"");
-    if (!response) return MHD_NO;
+    // The answer is built before its size is known; one that does not fit is dropped with its record.
+    const size_t counted = text.size() > kAlwaysSentAnswer ? text.size() : 0;
+    if (counted > answers_.limit()) {
+        return refuse(MHD_HTTP_INTERNAL_SERVER_ERROR,
+                      "The answer is larger than the answers of all requests may hold together.");
+    }
+    if (!answers_.take(counted)) {
+        return refuse(MHD_HTTP_SERVICE_UNAVAILABLE,
+                      "The server holds as many answers as it may; try again later.",
+                      MHD_HTTP_HEADER_RETRY_AFTER, "1");
+    }
+    const Response response =
+        makeResponse(record, text, "application/xml; charset=\"utf-8\"", answers_, counted);
+    if (!response) {
+        answers_.giveBack(counted);
+        return MHD_NO;
+    }
     while (!headerLines.empty()) {
         std::string_view line = takeUntil(headerLines, kLineEnd);
         const std::string name(takeUntil(line, ": "));

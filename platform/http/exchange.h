@@ -19,11 +19,19 @@ using AnswerRecord = Owned<PoolString, CIMXML_releaseMessageHandler>;
 /// One request and its answer. Each step answers MHD_NO to have the connection closed.
 class Exchange {
 public:
-    Exchange(KelvorHandle& operations, MHD_Connection* connection, BodyBudget& bodies)
-        : operations_(operations), connection_(connection), body_(bodies, kMaxBodySize), bodies_(bodies) {}
+    Exchange(KelvorHandle& operations, MHD_Connection* connection, MemoryBudget& bodies,
+             MemoryBudget& answers)
+        : operations_(operations),
+          connection_(connection),
+          body_(bodies, kMaxBodySize),
+          bodies_(bodies),
+          answers_(answers) {}
 
     /// The largest body that a request may have.
     static constexpr size_t kMaxBodySize = size_t{32} << 20;
+    /// An answer of at most so many bytes is sent whatever the answers in flight hold: the socket takes
+    /// it at once, and it is what a change is answered with, which a refusal would leave unreported.
+    static constexpr size_t kAlwaysSentAnswer = size_t{64} << 10;
 
     /// Judges the request by its head. A refusal is queued at once, and the body is then never read.
     MHD_Result admit(std::string_view method);
@@ -52,7 +60,8 @@ private:
     MHD_Connection* connection_;
     Login login_;
     RequestBody body_;
-    BodyBudget& bodies_;
+    MemoryBudget& bodies_;
+    MemoryBudget& answers_;
     RequestBody::Outcome kept_ = RequestBody::Outcome::Kept;  ///< Else the rest is read and dropped.
     size_t received_ = 0;
 };

@@ -28,7 +28,7 @@ thread_local SpareMapping spare;
 
 }  // namespace
 
-bool BodyBudget::take(size_t bytes) {
+bool MemoryBudget::take(size_t bytes) {
     size_t held = held_.load();
     do {
         if (bytes > limit_ - std::min(limit_, held)) return false;
@@ -47,6 +47,7 @@ RequestBody::~RequestBody() {
 
 RequestBody::Outcome RequestBody::append(std::string_view part) {
     if (part.size() > mostBytes_ - size_) return Outcome::TooLarge;
+    if (part.size() > budget_.limit() - std::min(budget_.limit(), size_)) return Outcome::NeverFits;
     if (!budget_.take(part.size())) return Outcome::OverBudget;
     // One byte more for the terminator, as a spare mapping holds what its last body left.
     if (!reserve(size_ + part.size() + 1)) {

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <string_view>
 
 namespace kelvor::http {
 
-/// The bytes that the bodies of all connections may hold together.
-class BodyBudget {
+/// The bytes that the bodies, or the answers, of all connections may hold together.
+class MemoryBudget {
 public:
-    explicit BodyBudget(size_t limit) : limit_(limit) {}
+    explicit MemoryBudget(size_t limit) : limit_(limit) {}
 
+    size_t limit() const { return limit_; }
     /// Whether that many more bytes would fit now; a later take may still fail.
     bool wouldFit(size_t bytes) const { return bytes <= limit_ - std::min(limit_, held_.load()); }
     /// False, and nothing taken, when the bytes do not fit.
@@ -30,9 +32,10 @@ private:
 /// next body.
 class RequestBody {
 public:
-    enum class Outcome { Kept, TooLarge, OverBudget, OutOfMemory };
+    /// NeverFits: more than the budget holds when nothing else is in it.
+    enum class Outcome { Kept, TooLarge, NeverFits, OverBudget, OutOfMemory };
 
-    RequestBody(BodyBudget& budget, size_t mostBytes) : budget_(budget), mostBytes_(mostBytes) {}
+    RequestBody(MemoryBudget& budget, size_t mostBytes) : budget_(budget), mostBytes_(mostBytes) {}
     RequestBody(const RequestBody&) = delete;
     RequestBody& operator=(const RequestBody&) = delete;
     ~RequestBody();
@@ -46,7 +49,7 @@ public:
 private:
     bool reserve(size_t bytes);
 
-    BodyBudget& budget_;
+    MemoryBudget& budget_;
     const size_t mostBytes_;
     char* data_ = nullptr;
     size_t size_ = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "exchange.h"
@@ -12,14 +13,29 @@
 namespace kelvor::http {
 namespace {
 
-/// Leaves descriptors for the database, the logs and the providers, however many clients come. A
-/// connection that is served takes two, its socket and the deadline watcher's copy of it; one that
-/// waits for its first bytes takes one, and no more of those wait than are served.
+/// The descriptors that the process holds now.
+rlim_t descriptorsInUse() {
+    std::error_code failed;
+    rlim_t count = 0;
+    for (std::filesystem::directory_iterator open("/proc/self/fd", failed), end; !failed && open != end;
+         open.increment(failed))
+        ++count;
+    return count > 0 ? count - 1 : 0;  // Less the one that reads the folder.
+}
+
+/// Leaves an eighth of the descriptors for the database, the logs and the providers, besides those that
+/// the server holds already, however many clients come. A connection that is served takes two, its
+/// socket and the deadline watcher's copy of it; one that waits for its first bytes takes one, and no
+/// more of those wait than are served. Should the rest run out all the same, the gate turns newcomers
+/// away with its spare descriptor.
 unsigned connectionLimit() {
     constexpr rlim_t kMostConnections = 4096;
+    constexpr rlim_t kPerConnection = 3;
     rlimit descriptors{};
     getrlimit(RLIMIT_NOFILE, &descriptors);
-    return static_cast<unsigned>(std::min(kMostConnections, descriptors.rlim_cur / 8 * 7 / 3));
+    const rlim_t held = descriptorsInUse() + descriptors.rlim_cur / 8;
+    const rlim_t left = descriptors.rlim_cur > held ? descriptors.rlim_cur - held : 0;
+    return static_cast<unsigned>(std::min(kMostConnections, left / kPerConnection));
 }
 
 }  // namespace
@@ -82,7 +98,8 @@ MHD_Result Server::onRequest(void* self, MHD_Connection* connection, const char*
         auto& server = *static_cast<Server*>(self);
         auto* current = static_cast<Request*>(*request);
         if (!current) {
-            *request = current = new Request{Exchange(server.operations_, connection, server.bodies_)};
+            *request = current =
+                new Request{Exchange(server.operations_, connection, server.bodies_, server.answers_)};
             return current->exchange.admit(method);
         }
         if (*bodyPartSize > 0) return current->exchange.receive({bodyPart, std::exchange(*bodyPartSize, 0)});

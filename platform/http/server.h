@@ -17,6 +17,7 @@ struct Limits {
     uint32_t idleSeconds;     ///< A connection that is silent for so long is closed.
     uint32_t requestSeconds;  ///< A request that has not arrived whole in so long: its connection.
     size_t bodyBytes;         ///< What the bodies of all requests that are arriving may hold together.
+    size_t answerBytes;       ///< What the answers that are being sent may hold together.
 };
 
 /// Gives each connection a thread of its own, so that a slow provider holds up no other client.
@@ -26,6 +27,7 @@ public:
         : operations_(operations),
           limits_(limits),
           bodies_(limits.bodyBytes),
+          answers_(limits.answerBytes),
           deadlines_(std::chrono::seconds(limits.requestSeconds)) {}
 
     bool start(Descriptor listening);
@@ -47,7 +49,8 @@ private:
 
     KelvorHandle& operations_;
     const Limits limits_;
-    BodyBudget bodies_;
+    MemoryBudget bodies_;
+    MemoryBudget answers_;
     RequestDeadlines deadlines_;
     ConnectionGate gate_;
     MHD_Daemon* daemon_ = nullptr;

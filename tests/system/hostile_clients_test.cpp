@@ -1,4 +1,5 @@
 // Clients that mean harm get an error or a closed connection, while a bystander is served throughout.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 
@@ -17,6 +18,7 @@ namespace kelvor::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 using Clock = std::chrono::steady_clock;
 
 const xml::Parameters kOfProcessor = {{"InstanceName", xml::instanceName("Example_Device", "Name", "cpu0")}};
@@ -318,6 +320,46 @@ TEST(HostileClientsWithBodies, AHalfSentBodyCostsWhatItHoldsUntilItsConnectionEn
     EXPECT_EQ(server.stop(), 0);
 }
 
+TEST(HostileClientsWithSlowReaders, TheAnswersThatWaitForThemHoldAtMostTheirMemoryAndAllArrive) {
+    // The answer repeats the message's ID, and is more than the sockets hold: the server's as much as
+    // the system lets it grow to, and the reader's the little that it asks for.
+    size_t mostSent = 0;
+    std::istringstream(readFile("/proc/sys/net/ipv4/tcp_wmem")) >> mostSent >> mostSent >> mostSent;
+    const size_t answerBytes = std::clamp<size_t>(2 * mostSent, size_t{8} << 20, size_t{24} << 20);
+    constexpr int kReaderBuffer = 64 << 10;
+    const std::string large = httpPost(
+        xml::intrinsicCall("GetInstance", kExampleNamespace, kOfProcessor, std::string(answerBytes, '1')));
+    RunningServer server("[HTTP]\nAnswerMemory = " + std::to_string(3 * answerBytes));
+    server.loadExample();
+
+    // Two readers that take the first bytes of their answers, and then nothing for a while.
+    std::vector<HttpConnection> readers;
+    for (int reader = 0; reader < 2; ++reader) {
+        HttpConnection& connection = readers.emplace_back(server.port(), kReaderBuffer);
+        ASSERT_TRUE(connection.send(large) && connection.receiveMore());
+    }
+    const HttpMessage refused = HttpConnection(server.port()).exchange(large);
+    EXPECT_EQ(refused.status(), 503);
+    EXPECT_THAT(refused.head, HasSubstr("Retry-After: 1\r\n"));
+    EXPECT_EQ(server.client().send(kGetProcessor).code(), 0);  // A small answer always goes.
+
+    for (HttpConnection& connection : readers) {
+        const HttpMessage answer = connection.receive();
+        EXPECT_EQ(answer.status(), 200);
+        EXPECT_GT(answer.body.size(), answerBytes);
+    }
+    EXPECT_TRUE(eventually([&] { return HttpConnection(server.port()).exchange(large).status() == 200; }));
+
+    // One that the memory can never hold is refused for good.
+    ASSERT_EQ(server.stop(), 0);
+    server.start("[HTTP]\nAnswerMemory = " + std::to_string(answerBytes / 2));
+    const HttpMessage tooLarge = HttpConnection(server.port()).exchange(large);
+    EXPECT_EQ(tooLarge.status(), 500);
+    EXPECT_THAT(tooLarge.head, Not(HasSubstr("Retry-After")));
+    EXPECT_EQ(server.client().send(kGetProcessor).code(), 0);
+    EXPECT_EQ(server.stop(), 0);
+}
+
 TEST(HostileClientsWithFewDescriptors, ConnectionsBeyondWhatTheServerHoldsAreTurnedAwayAndLeaveNothing) {
     // With 200 descriptors the server serves some fifty connections at once.
     RunningServer server;
@@ -346,6 +388,58 @@ TEST(HostileClientsWithFewDescriptors, ConnectionsBeyondWhatTheServerHoldsAreTur
     EXPECT_EQ(newcomer.exchange(httpPost(kGetProcessor)).status(), 503);
     connections.clear();
     EXPECT_TRUE(eventually(served));
+    EXPECT_EQ(server.stop(), 0);
+}
+
+TEST(HostileClientsWithFewDescriptors, AtThirtyTwoANewcomerIsTurnedAwayAndTheServerStaysIdle) {
+    // With descriptors that it inherits as well, silent connections take the last one, which the count
+    // of those in use at the start cannot foresee.
+    RunningServer server;
+    server.loadExample();
+    constexpr int kMany = 40;
+    constexpr int kSilent = 8;
+    // The server asks for the body of a request that it has taken.
+    const std::string head = kHeadStart + "Content-Length: 1000\r\nExpect: 100-continue\r\n\r\n";
+    const auto served = [&] { return server.client().send(kGetProcessor).code() == 0; };
+    for (const int inherited : {0, 18}) {
+        SCOPED_TRACE(std::to_string(inherited) + " descriptors inherited");
+        ASSERT_EQ(server.stop(), 0);
+        server.start("", [inherited] {
+            const rlimit few{32, 32};
+            setrlimit(RLIMIT_NOFILE, &few);
+            for (int opened = 0; opened < inherited; ++opened) open("/dev/null", O_RDONLY);
+        });
+        ASSERT_TRUE(served());
+
+        // Taken until the server holds as many as it may, and once more after the connection of the
+        // first request has surely closed; then silent ones.
+        std::vector<HttpConnection> connections;
+        int taken = 0;
+        for (int round = 0; round < 2; ++round) {
+            std::this_thread::sleep_for(std::chrono::seconds(round));
+            for (int status = 100; status == 100 && taken < kMany; taken += status == 100) {
+                HttpConnection& connection = connections.emplace_back(server.port());
+                status = connection.exchange(head).status();
+                ASSERT_TRUE(status == 100 || status == 503) << status;
+            }
+        }
+        EXPECT_GT(taken, 0);
+        EXPECT_LT(taken, kMany);
+        for (int opened = 0; opened < kSilent; ++opened) connections.emplace_back(server.port());
+
+        const Clock::time_point start = Clock::now();
+        EXPECT_EQ(HttpConnection(server.port()).exchange(httpPost(kGetProcessor)).status(), 503);
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+
+        // While they hold what there is, the server waits without spending the processor.
+        constexpr double kWait = 2;
+        const double before = server.process().cpuSeconds();
+        std::this_thread::sleep_for(std::chrono::duration<double>(kWait));
+        EXPECT_LT(server.process().cpuSeconds() - before, 0.1 * kWait);
+
+        connections.clear();
+        EXPECT_TRUE(eventually(served));
+    }
     EXPECT_EQ(server.stop(), 0);
 }
 

@@ -9,6 +9,7 @@ namespace kelvor::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 const std::string kListClasses = xml::intrinsicCall("EnumerateClassNames", kExampleNamespace, {});
@@ -46,6 +47,29 @@ TEST(Http, AnswersEachKindOfRequestWithItsStatus) {
         const HttpMessage answer = HttpConnection(server.port()).exchange(request);
         EXPECT_EQ(answer.status(), status) << request.substr(0, 200);
         EXPECT_THAT(answer.head, HasSubstr(headerLine));
+    }
+}
+
+TEST(Http, ABodyThatTheBodyMemoryCanNeverHoldIsTooLargeAndOneThatFillsItIsTaken) {
+    constexpr size_t kBodyMemory = size_t{1} << 20;
+    const RunningServer server("[HTTP]\nBodyMemory = " + std::to_string(kBodyMemory));
+    server.loadExample();
+    // Blanks may follow the document.
+    const auto padded = [](size_t size) {
+        return kListClasses + std::string(size - kListClasses.size(), ' ');
+    };
+    const std::string head = xml::join("POST / HTTP/1.1\r\nHost: x\r\n", kOperationHeader);
+    const std::pair<std::string, int> cases[] = {
+        {httpPost(padded(kBodyMemory)), 200},
+        {head + "Content-Length: " + std::to_string(kBodyMemory + 1) + "\r\n\r\n", 413},
+        {kChunkedHead + chunk(padded(kBodyMemory)) + chunk(" ") + chunk(""), 413},
+        {kChunkedHead + chunk(padded(kBodyMemory)) + chunk(""), 200},
+    };
+    for (const auto& [request, status] : cases) {
+        const HttpMessage answer = HttpConnection(server.port()).exchange(request);
+        EXPECT_EQ(answer.status(), status) << request.substr(0, 200);
+        EXPECT_THAT(answer.head, Not(HasSubstr("Retry-After"))) << request.substr(0, 200);
+        EXPECT_EQ(answer.body.find("Example_Device") != std::string::npos, status == 200);
     }
 }
 

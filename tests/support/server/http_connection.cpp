@@ -1,10 +1,15 @@
 #include "support/server/http_connection.h"
 
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
+
+#include "support/child_process.h"
 
 namespace kelvor::test {
 namespace {
@@ -17,6 +22,22 @@ SocketAddresses loopback(int port) {
 
 Descriptor newSocket() {
     return Descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+}
+
+bool isReady(int socket, short events) {
+    pollfd polled{socket, events, 0};
+    const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(kLongestWait);
+    return TEMP_FAILURE_RETRY(poll(&polled, 1, static_cast<int>(bound.count()))) > 0;
+}
+
+/// The request line, and the operation that the body calls, if it calls one.
+std::string describe(std::string_view request) {
+    std::string description(request.substr(0, std::min<size_t>(request.find("\r\n"), 80)));
+    constexpr std::string_view kCall = "METHODCALL NAME=";
+    const size_t call = request.find(kCall);
+    if (call == std::string_view::npos || call + kCall.size() >= request.size()) return description;
+    const std::string_view name = request.substr(call + kCall.size() + 1, 60);
+    return description + ", " + std::string(name.substr(0, name.find_first_of("\"'")));
 }
 
 }  // namespace
@@ -38,12 +59,19 @@ ListeningPort::ListeningPort() : socket_(newSocket()) {
 }
 
 Descriptor ListeningPort::accept() const {
+    if (!isReady(socket_.get(), POLLIN)) {
+        ADD_FAILURE() << "no connection came to port " << number_ << " within " << kLongestWait.count()
+                      << " s";
+        return Descriptor();
+    }
     return Descriptor(TEMP_FAILURE_RETRY(accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC)));
 }
 
-HttpConnection::HttpConnection(int port) : socket_(newSocket()) {
+HttpConnection::HttpConnection(int port, int receiveBuffer) : socket_(newSocket()), port_(port) {
     const int on = 1;
     setsockopt(socket_.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (receiveBuffer > 0)
+        setsockopt(socket_.get(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     const SocketAddresses address = loopback(port);
     // A refusal shows as a connection that has ended.
     if (TEMP_FAILURE_RETRY(connect(socket_.get(), address->ai_addr, address->ai_addrlen)) != 0)
@@ -51,13 +79,25 @@ HttpConnection::HttpConnection(int port) : socket_(newSocket()) {
 }
 
 bool HttpConnection::send(std::string_view bytes) {
+    if (bytes.starts_with("POST") || bytes.starts_with("GET") || bytes.starts_with("M-POST"))
+        request_ = describe(bytes);
     while (!bytes.empty()) {
-        const ssize_t sent =
-            TEMP_FAILURE_RETRY(::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL));
-        if (sent < 0) return false;
-        bytes.remove_prefix(sent);
+        if (!await(POLLOUT, "took no byte of the request")) return false;
+        const ssize_t sent = TEMP_FAILURE_RETRY(
+            ::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT));
+        if (sent < 0 && errno != EAGAIN) return false;
+        if (sent > 0) bytes.remove_prefix(sent);
     }
     return true;
+}
+
+bool HttpConnection::await(short events, std::string_view waitingFor) {
+    if (!socket_) return false;
+    if (isReady(socket_.get(), events)) return true;
+    ADD_FAILURE() << "the peer on port " << port_ << ' ' << waitingFor << " within " << kLongestWait.count()
+                  << " s; the request was: " << (request_.empty() ? "none" : request_);
+    socket_ = Descriptor();
+    return false;
 }
 
 HttpMessage HttpConnection::receive() {
@@ -80,6 +120,7 @@ HttpMessage HttpConnection::receive() {
 }
 
 bool HttpConnection::receiveMore() {
+    if (!await(POLLIN, "sent nothing more")) return false;
     char block[65536];
     const ssize_t count = TEMP_FAILURE_RETRY(recv(socket_.get(), block, sizeof block, 0));
     if (count > 0) received_.append(block, count);

@@ -27,6 +27,7 @@ public:
     ListeningPort();
 
     int number() const { return number_; }
+    /// Waits at most kLongestWait; then the test fails, and the descriptor is empty.
     Descriptor accept() const;
 
 private:
@@ -34,10 +35,12 @@ private:
     int number_ = 0;
 };
 
-/// A connection on 127.0.0.1 that sends what it is given, however wrong.
+/// A connection on 127.0.0.1 that sends what it is given, however wrong. A peer that takes no byte, or
+/// gives none, for kLongestWait fails the test, which names the request, and the connection ends.
 class HttpConnection {
 public:
-    explicit HttpConnection(int port);
+    /// A receive buffer of so many bytes, if any, holds at most that much of what is not yet read.
+    explicit HttpConnection(int port, int receiveBuffer = 0);
     explicit HttpConnection(Descriptor connected) : socket_(std::move(connected)) {}
 
     /// False when the peer is gone.
@@ -53,8 +56,13 @@ public:
     }
 
 private:
+    /// False, and the connection ended, when the socket is not ready within kLongestWait.
+    bool await(short events, std::string_view waitingFor);
+
     Descriptor socket_;
+    int port_ = 0;
     std::string received_;
+    std::string request_;  ///< What the last request was, for a failure.
 };
 
 }  // namespace kelvor::test

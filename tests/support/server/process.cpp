@@ -1,6 +1,7 @@
 #include "support/server/process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +24,8 @@ bool eventually(const std::function<bool()>& condition) {
 }
 
 Process::Process(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                 const std::function<void()>& beforeExec) {
+                 const std::function<void()>& beforeExec)
+    : name_(arguments.empty() ? "" : std::filesystem::path(arguments.front()).filename().string()) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -52,7 +54,15 @@ bool Process::hasEnded() const {
 }
 
 int Process::wait() {
-    if (!status_) status_ = waitForChild(id_);
+    if (status_) return *status_;
+    status_ = waitForChildAtMost(id_, kLongestWait);
+    if (!status_) {
+        ADD_FAILURE() << name_ << " (process " << id_ << ") has not ended within " << kLongestWait.count()
+                      << " s, and is killed; it said:\n"
+                      << output();
+        kill(id_, SIGKILL);
+        status_ = waitForChild(id_, name_);
+    }
     return *status_;
 }
 
@@ -79,6 +89,18 @@ double Process::residentMegabytes() const {
     double residentPages = 0;
     std::istringstream(readFile("/proc/" + std::to_string(id_) + "/statm")) >> totalPages >> residentPages;
     return residentPages * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+double Process::cpuSeconds() const {
+    // The fields after the command, which stands in parentheses and may hold blanks.
+    const std::string status = readFile("/proc/" + std::to_string(id_) + "/stat");
+    std::istringstream fields(status.substr(status.rfind(')') + 1));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field) fields >> skipped;
+    double user = 0;
+    double system = 0;
+    fields >> user >> system;
+    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 double Process::peakResidentMegabytes() const {

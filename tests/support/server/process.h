@@ -25,7 +25,8 @@ public:
 
     int id() const { return id_; }
     bool hasEnded() const;
-    /// The exit status, or killedBy(signal).
+    /// The exit status, or killedBy(signal). One that has not ended within kLongestWait fails the test
+    /// with what it said, and is killed.
     int wait();
     int endWith(int signal);
 
@@ -34,12 +35,15 @@ public:
     /// The rest of the line that starts so; nothing when the process ends without printing one.
     std::optional<std::string> waitForLine(std::string_view start) const;
     double residentMegabytes() const;
+    /// The processor time that it has taken so far, in its own threads and in the system for it.
+    double cpuSeconds() const;
     /// The most that was resident since the start or the last resetPeak().
     double peakResidentMegabytes() const;
     void resetPeak() const;
 
 private:
     TempDir outputFolder_;
+    std::string name_;
     int id_ = 0;
     std::optional<int> status_;
 };
