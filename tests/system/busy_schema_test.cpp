@@ -97,7 +97,7 @@ TEST_F(BusySchema, NamesInAnyCaseCostNoMoreMemory) {
 
 TEST_F(BusySchema, ASmallRequestIsServedInItsTurnWhileDeepEnumerationsRun) {
     const xml::Parameters everything = {{"DeepInheritance", xml::value("TRUE")}};
-    // Which the memo does not answer: the repository reads it under its lock.
+    // One that the memo does not answer, so that the repository reads it under its lock.
     const xml::Parameters small = {{"ClassName", xml::className("CIM_ManagedElement")},
                                    {"PropertyList", "<VALUE.ARRAY><VALUE>Caption</VALUE></VALUE.ARRAY>"}};
     CimClient bystander = client();
