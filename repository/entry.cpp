@@ -40,7 +40,7 @@ void countDown(Store& store) {
 
 void ozmrepintCheckBackup(Store& store) {
     countDown(store);
-    if (store.lockDepth == 1 && store.backupDue.exchange(false)) backUp(store);
+    if (store.lock.depth() == 1 && store.backupDue.exchange(false)) backUp(store);
 }
 
 }  // namespace
@@ -49,9 +49,8 @@ void countRelease(Store& store) {
     countDown(store);
     // The copy that this makes due waits for no other call: it takes the lock now, without counting.
     if (!store.backupDue || ozmrepintLockMutex(&store) != OZMERROR_SUCCESS) return;
-    if (store.lockDepth == 1 && store.backupDue.exchange(false)) backUp(store);
-    --store.lockDepth;
-    pthread_mutex_unlock(&store.mutex);
+    if (store.lock.depth() == 1 && store.backupDue.exchange(false)) backUp(store);
+    store.lock.unlock();
 }
 
 Status findNamespace(OZMREPHANDLE* handle, const CIMObjectPath* path, OZMDBID& id) {
@@ -59,15 +58,15 @@ Status findNamespace(OZMREPHANDLE* handle, const CIMObjectPath* path, OZMDBID& i
 }
 
 OZMERROR ozmrepintLockMutex(Store* store) {
-    if (pthread_mutex_lock(&store->mutex) != 0) return kLockFailed;
-    if (++store->lockDepth == 1) store->journal.beginCall();
+    store->lock.lock();
+    if (store->lock.depth() == 1) store->journal.beginCall();
     return OZMERROR_SUCCESS;
 }
 
 OZMERROR ozmrepintUnlockMutex(Store* store) {
     ozmrepintCheckBackup(*store);
-    --store->lockDepth;
-    return pthread_mutex_unlock(&store->mutex) == 0 ? OZMERROR_SUCCESS : kLockFailed;
+    store->lock.unlock();
+    return OZMERROR_SUCCESS;
 }
 
 void endChanges(Store& store, bool keep) {

@@ -79,8 +79,7 @@ OZMERROR ozmrepClose(OZMREPHANDLE* handle) {
         ozmLogUnregisterComponent(store->log);
     }
     const OZMERROR closed = closeDatabase(*store);
-    pthread_mutex_unlock(&store->mutex);
-    pthread_mutex_destroy(&store->mutex);
+    store->lock.unlock();
     return closed;
 }
 

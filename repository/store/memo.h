@@ -2,9 +2,11 @@
 // look into a hash table. Only what exists is remembered: adding to the tables never makes an answer
 // wrong, and whatever removes or replaces forgets them all.
 //
-// The Memo lies under the repository's lock. The SharedMemo beside it answers without that lock, for
-// the questions that every request to a provider asks; it forgets everything at each change to a
-// table that describes classes.
+// The Memo lies under the repository's lock. It holds an entry for each element that was looked up, and
+// so never more than the tables hold. The SharedMemo beside it answers without that lock, for the
+// questions that every request to a provider asks; it forgets everything at each change to a table
+// that describes classes. Its keys are the names of a request as the repository compares them, so that
+// no spelling costs an entry of its own, and each of its maps forgets all it holds when it is full.
 #pragma once
 
 #include <initializer_list>
@@ -66,15 +68,21 @@ struct StoredName {
 
 using StoredNames = std::vector<StoredName>;
 
-/// Answers about classes and qualifier types, by the names as a request gives them, however spelt:
-/// each spelling that was found has an entry of its own. All of it is safe from any thread.
+/// Answers about classes and qualifier types, by the names of a request, without regard to the case of
+/// their ASCII letters. All of it is safe from any thread.
 class SharedMemo {
 public:
-    /// The parts of a key, such as a namespace and a class name; none holds a NUL.
+    /// The parts of a key, such as a namespace and a class name; none holds a NUL. A part that is not a
+    /// name, such as a flags word, holds no ASCII letter.
     using Key = std::initializer_list<std::u16string_view>;
 
     /// Built objects take much room, and only those that clients ask for again are worth keeping.
     static constexpr size_t kMostBuilt = 128;
+    /// The rest is small, and bounded only against a client that asks every question there is: many
+    /// times the classes of a large schema, each with its providers and subclasses.
+    static constexpr size_t kMostClasses = 1 << 14;
+    static constexpr size_t kMostFacts = 1 << 16;
+    static constexpr size_t kMostLists = 1 << 10;
 
     enum class Names { Children, Descendants };
 
@@ -119,33 +127,51 @@ public:
     /// These only under the repository's lock, with nothing in its journal, which no change can then
     /// slip between reading the tables and remembering here.
     void rememberProvider(Key key, std::optional<std::u16string> provider) {
+        std::u16string entry = keyOf(key);
         const std::unique_lock writing(mutex_);
-        classes_[keyOf(key)].provider = std::move(provider);
+        entryOf(classes_, std::move(entry), kMostClasses).provider = std::move(provider);
     }
     /// Answers what it remembers.
     std::shared_ptr<const StoredNames> rememberSubclasses(Key key, Names names, StoredNames found) {
         auto shared = std::make_shared<const StoredNames>(std::move(found));
+        std::u16string entry = keyOf(key);
         const std::unique_lock writing(mutex_);
-        return classes_[keyOf(key)].subclasses[static_cast<size_t>(names)] = shared;
+        return entryOf(classes_, std::move(entry), kMostClasses).subclasses[static_cast<size_t>(names)] =
+                   shared;
     }
     /// Answers what it remembers.
     template <typename T>
     std::shared_ptr<const std::vector<T>> rememberList(Key key, std::vector<T> found) {
         auto shared = std::make_shared<const std::vector<T>>(std::move(found));
+        std::u16string entry = keyOf(key);
         const std::unique_lock writing(mutex_);
-        lists_.insert_or_assign(keyOf(key), shared);
+        entryOf(lists_, std::move(entry), kMostLists) = shared;
         return shared;
     }
     void rememberFact(Key key, uint32_t answer) {
+        std::u16string entry = keyOf(key);
         const std::unique_lock writing(mutex_);
-        facts_.insert_or_assign(keyOf(key), answer);
+        entryOf(facts_, std::move(entry), kMostFacts) = answer;
     }
     /// Keeps the object, a collector block, which nobody else may then change or free.
     void rememberBuilt(Key key, const void* object) {
         gc::Pinned<Built> pinned = gc::makePinned<Built>(object);
+        std::u16string entry = keyOf(key);
         const std::unique_lock writing(mutex_);
-        if (built_.size() >= kMostBuilt) built_.clear();
-        built_.insert_or_assign(keyOf(key), std::move(pinned));
+        entryOf(built_, std::move(entry), kMostBuilt) = std::move(pinned);
+    }
+
+    /// The entries of each map.
+    struct Sizes {
+        size_t classes = 0;
+        size_t facts = 0;
+        size_t lists = 0;
+        size_t built = 0;
+        bool operator==(const Sizes&) const = default;
+    };
+    Sizes sizes() const {
+        const std::shared_lock reading(mutex_);
+        return {classes_.size(), facts_.size(), lists_.size(), built_.size()};
     }
 
     void forget() {
@@ -174,10 +200,25 @@ private:
         const void* object;
     };
 
+    /// The parts with their ASCII letters in lower case, as the repository compares names.
     static std::u16string keyOf(Key parts) {
+        size_t length = 0;
+        for (const std::u16string_view part : parts) length += part.size() + 1;
         std::u16string key;
-        for (const std::u16string_view part : parts) key.append(part).append(1, u'\0');
+        key.reserve(length);
+        for (const std::u16string_view part : parts) {
+            for (const char16_t unit : part) key.push_back(asciiLower(unit));
+            key.push_back(u'\0');
+        }
         return key;
+    }
+
+    /// The entry of the key, made if need be in a map that holds fewer than `most`; a full one forgets
+    /// everything first.
+    template <typename Map>
+    static typename Map::mapped_type& entryOf(Map& map, std::u16string key, size_t most) {
+        if (map.size() >= most && !map.contains(key)) map.clear();
+        return map[std::move(key)];
     }
 
     mutable std::shared_mutex mutex_;

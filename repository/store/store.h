@@ -1,8 +1,6 @@
 // The open repository, and the handles that lead to it.
 #pragma once
 
-#include <pthread.h>
-
 #include <array>
 #include <atomic>
 #include <optional>
@@ -12,6 +10,7 @@
 #include "ozmlib/component_log.h"
 #include "ozmlib/statistics.h"
 #include "ozmrepository.h"
+#include "store/fair_lock.h"
 #include "store/keys.h"
 #include "store/memo.h"
 #include "store/table.h"
@@ -32,8 +31,7 @@ struct Store {
     OZMSTATS* statistics = nullptr;
     OZMLOGCOMPONENT* log = nullptr;
 
-    pthread_mutex_t mutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
-    uint32_t lockDepth = 0;
+    FairLock lock;
     /// Answers from the shared memo count as releases too.
     std::atomic<int32_t> backupCountdown = kReleasesBetweenBackups;
     std::atomic<bool> backupDue = false;

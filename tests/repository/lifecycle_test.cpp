@@ -4,11 +4,14 @@
 #include <csignal>
 #include <future>
 #include <iostream>
+#include <numeric>
 #include <random>
+#include <thread>
 
 #include "fixture.h"
 #include "ozmrepository/conversions.h"
 #include "ozmrepository/rows.h"
+#include "store/fair_lock.h"
 #include "support/child_process.h"
 #include "support/file_faults.h"
 #include "support/forced_collections.h"
@@ -109,6 +112,48 @@ TEST_F(Lifecycle, ThreadsTakeTurns) {
             }
         });
     }
+}
+
+TEST(FairLock, LetsWaitersInInTheOrderInWhichTheyCameAndItsOwnerAgainAtOnce) {
+    repo::FairLock lock;
+    std::vector<int> order;
+    lock.lock();
+    lock.lock();
+    // More than it has slots, so that some share one.
+    constexpr int kWaiters = 100;
+    std::vector<std::jthread> waiters;
+    for (int number = 0; number < kWaiters; ++number) {
+        waiters.emplace_back([&, number] {
+            lock.lock();
+            lock.lock();
+            order.push_back(number);
+            lock.unlock();
+            lock.unlock();
+        });
+        while (lock.queued() != static_cast<uint64_t>(number + 2)) std::this_thread::yield();
+    }
+    lock.unlock();
+    EXPECT_EQ(lock.queued(), static_cast<uint64_t>(kWaiters + 1));
+    lock.unlock();
+    // Asked for at once, and so last.
+    lock.lock();
+    std::vector<int> expected(kWaiters);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
+    lock.unlock();
+}
+
+TEST_F(Lifecycle, ACallWaitsOnlyForThoseThatCameBeforeIt) {
+    const OwnedClass late(newCIMClass(string("Late"), nullptr, nullptr, nullptr, nullptr, nullptr));
+    CIMObjectPath* const nameSpace = classPath(nullptr);
+    OwnedEnumerator names;
+    ASSERT_EQ(ozmrepEnumerateNamespaces(handle, nullptr, out(names)), CIM_ERR_SUCCESS);
+    std::future<Texts> earlier = std::async(std::launch::async, [&] { return read("Late"); });
+    while (handle->store->lock.queued() < 2) std::this_thread::yield();
+    names.reset();
+    // The thread that let go asks again at once, and still comes second.
+    EXPECT_EQ(ozmrepCreateClass(handle, nameSpace, late.get()), CIM_ERR_SUCCESS);
+    EXPECT_EQ(earlier.get(), failedWith(CIM_ERR_NOT_FOUND));
 }
 
 TEST_F(Lifecycle, ABackupFallsDueByCountAndWaitsForTheOutermostRelease) {
