@@ -85,7 +85,7 @@ private:
     CimAnswer call(std::string_view operation, const xml::Parameters& parameters) {
         const std::string id = number_ + '-' + std::to_string(++requests_);
         CimAnswer answer = client_.send(xml::intrinsicCall(operation, kExampleNamespace, parameters, id));
-        EXPECT_THAT(answer.body, HasSubstr("<MESSAGE ID=\"" + id + '"')) << operation;
+        EXPECT_THAT(answer.body, HasSubstr("<MESSAGE ID=\"" + id + '"')) << operation << answer.head;
         return answer;
     }
 
