@@ -23,7 +23,9 @@ OZMERROR copyOver(const FileName& name, const std::string& source, const std::st
 
 /// Copies a database file in one pass, in which every page is checked, and puts the copy in the place
 /// of the target only when the file is sound. Against a target that may hold the same bytes already,
-/// it writes nothing until the first difference, and nothing at all when there is none.
+/// it writes nothing until the first difference, and nothing at all when there is none. It lives on the
+/// stack, as the collector must see its file handles; its buffers are in the C heap, which they may be as
+/// they hold no pointers.
 class CheckedCopy {
 public:
     CheckedCopy(const FileName& name, std::string source, std::string target)
@@ -50,7 +52,7 @@ public:
         PageCheck check(header.pageCount, false);
         OZM_TRY(pass(0, sizeof(header), nullptr));
         for (uint32_t offset = sizeof(header); offset < size;) {
-            const uint32_t count = std::min<uint32_t>(size - offset, sizeof(batch_));
+            const uint32_t count = std::min<uint32_t>(size - offset, sizeof(buffers_->batch));
             OZM_TRY(pass(offset, count, &check));
             offset += count;
         }
@@ -75,17 +77,18 @@ private:
 
     /// Reads, checks, compares and writes the bytes from offset on, whole pages from the header on.
     OZMERROR pass(uint32_t offset, uint32_t count, PageCheck* check) {
-        char* bytes = reinterpret_cast<char*>(batch_);
+        char* bytes = reinterpret_cast<char*>(buffers_->batch);
         uint32_t read = count;
         OZM_TRY(ozmFileReadAt(sourceFile_.get(), offset, bytes, &read));
         if (read != count) return OZMERROR_IO_ERROR;  // It has changed under our feet.
         if (check) {
-            for (uint32_t page = 0; page < count / kPageSize; ++page) check->add(batch_[page]);
+            for (uint32_t page = 0; page < count / kPageSize; ++page) check->add(buffers_->batch[page]);
         }
         if (matches_) {
             uint32_t compared = count;
-            OZM_TRY(ozmFileReadAt(targetFile_.get(), offset, compare_, &compared));
-            if (compared == count && std::memcmp(bytes, compare_, count) == 0) return OZMERROR_SUCCESS;
+            OZM_TRY(ozmFileReadAt(targetFile_.get(), offset, buffers_->compare, &compared));
+            if (compared == count && std::memcmp(bytes, buffers_->compare, count) == 0)
+                return OZMERROR_SUCCESS;
             matches_ = false;
             OZM_TRY(startTemporary(offset));
         }
@@ -98,10 +101,10 @@ private:
         ozmFileDeleteA(temporary_.c_str());
         OZM_TRY(ozmFileOpenA(temporary_.c_str(), out(temporaryFile_), OZMFILE_WRITE | OZMFILE_CREATE));
         for (uint32_t done = 0; done < offset;) {
-            uint32_t count = std::min<uint32_t>(offset - done, sizeof(compare_));
-            OZM_TRY(ozmFileReadAt(targetFile_.get(), done, compare_, &count));
+            uint32_t count = std::min<uint32_t>(offset - done, sizeof(buffers_->compare));
+            OZM_TRY(ozmFileReadAt(targetFile_.get(), done, buffers_->compare, &count));
             if (count == 0) return OZMERROR_IO_ERROR;
-            OZM_TRY(ozmFileWriteAt(temporaryFile_.get(), done, compare_, &count));
+            OZM_TRY(ozmFileWriteAt(temporaryFile_.get(), done, buffers_->compare, &count));
             done += count;
         }
         return OZMERROR_SUCCESS;
@@ -114,8 +117,12 @@ private:
     OwnedFile targetFile_;
     OwnedFile temporaryFile_;
     bool matches_ = false;
-    PageImage batch_[kBatchPages];
-    char compare_[kBatchPages * kPageSize];
+    struct Buffers {
+        PageImage batch[kBatchPages];
+        char compare[kBatchPages * kPageSize];
+    };
+    // Half a megabyte: not for the stack.
+    std::unique_ptr<Buffers> buffers_ = std::make_unique_for_overwrite<Buffers>();
 };
 
 OZMERROR withResolved(const char16_t* fileName, OZMERROR (*operation)(const FileName&)) {
@@ -140,9 +147,8 @@ OZMERROR reported(const FileName& name, OZMERROR result) {
 OZMERROR checkedCopy(const FileName& name, const std::string& source, const std::string& target,
                      bool targetMayMatch) {
     return guarded([&] {
-        // Half a megabyte of buffers: not for the stack.
-        const std::unique_ptr<CheckedCopy> copy = std::make_unique<CheckedCopy>(name, source, target);
-        return copy->run(targetMayMatch);
+        CheckedCopy copy(name, source, target);
+        return copy.run(targetMayMatch);
     });
 }
 
