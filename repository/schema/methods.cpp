@@ -22,11 +22,13 @@ OZMERROR insertMethod(OZMREPHANDLE* handle, const OZMDBID& namespaceID, const OZ
     return ozmrepintInsertQualifiers(handle, namespaceID, id, method->qualifiers);
 }
 
+/// An ancestor's method that a nearer class declares again only passes its qualifiers on to that one.
 OZMERROR addMethod(OZMREPHANDLE* handle, const OZMREPELEMENT& element, bool inherited, bool includeQualifiers,
                    OwnedList<CIMMethod>& methods) {
     OwnedString name;
     OZM_TRY(varstringToCCIM(&element.name.string, out(name)));
-    if (inherited && findByName<CIMMethod>(methods.get(), viewOf(name.get()))) return OZMERROR_SUCCESS;
+    CIMMethod* overriding = inherited ? findByName<CIMMethod>(methods.get(), viewOf(name.get())) : nullptr;
+    if (overriding && !includeQualifiers) return OZMERROR_SUCCESS;
 
     CIMType returnType = kTypeInvalid;
     OwnedList<CIMQualifier> qualifiers;
@@ -39,7 +41,12 @@ OZMERROR addMethod(OZMREPHANDLE* handle, const OZMREPELEMENT& element, bool inhe
     OZM_TRY(deliver(newMethod(name.get(), nullptr, inherited, qualifiers.get(), returnType, parameters.get()),
                     out(method), name, qualifiers, parameters));
     if (element.flags & OZMREP_OVERRIDE) setMethodOverride(method.get());
+    if (inherited) dropRestricted(*method);
     markPropagated(*method, inherited);
+    if (overriding) {
+        mergeQualifiers(*overriding, *method);
+        return OZMERROR_SUCCESS;
+    }
     return addTo(methods, std::move(method));
 }
 

@@ -58,24 +58,13 @@ OZMERROR repPropertiesGetProperty(OZMREPHANDLE* handle, const OZMREPELEMENT& ele
 }
 
 void repPropertyApplyFlavorRules(CIMProperty& inherited) {
-    removeIf<CIMQualifier>(inherited.qualifiers, [](const CIMQualifier* qualifier) {
-        return qualifier->flavors & kFlavorRestricted;
-    });
+    dropRestricted(inherited.qualifiers);
 }
 
 /// Gives an overriding property what it does not say itself.
 void repPropertyMergeQualifiers(CIMProperty& property, OwnedProperty overridden) {
     if (propertyIsKey(overridden.get())) setPropertyKey(&property);
-    if (!overridden->qualifiers) return;
-    removeIf<CIMQualifier>(overridden->qualifiers, [&](const CIMQualifier* qualifier) {
-        return findByName<CIMQualifier>(property.qualifiers, nameOf(qualifier));
-    });
-    CIMList* inherited = std::exchange(overridden->qualifiers, nullptr);
-    if (property.qualifiers) {
-        appendListToList(property.qualifiers, inherited);
-    } else {
-        property.qualifiers = inherited;
-    }
+    mergeQualifiers(property.qualifiers, std::exchange(overridden->qualifiers, nullptr));
 }
 
 /// The properties of a line of classes, gathered from the top down.
