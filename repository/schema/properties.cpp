@@ -24,7 +24,7 @@ OZMERROR ozmrepintInsertProperty(OZMREPHANDLE* handle, const OZMDBID& namespaceI
     Held<Row> row;
     OZM_TRY(ozmrepintInsertElement(handle, ElementType::Property, classID, property->name, flagsOf(property),
                                    row.elementID));
-    OZM_TRY(setPropertyValue(row.value, property->value));
+    OZM_TRY(setDefaultValue(row.value, property->value));
     OZM_TRY(handle->store->properties.insert(row));
     OZM_TRY(repPropertiesInsertProvider(handle, classID, *property));
     return ozmrepintInsertQualifiers(handle, namespaceID, row.elementID, property->qualifiers);
