@@ -34,6 +34,18 @@ ReturnCode* fromStatus(uint32_t status, const char16_t* operation) {
     return newReturnCodeFmt(status, u"%ls failed for an unknown reason", operation);
 }
 
+bool refusalNoted() {
+    const char16_t* reason = ozmTakeRefusal();
+    if (reason) ozmNoteRefusal(reason);
+    return reason != nullptr;
+}
+
+const char16_t* whatFailed(OZMERROR error) {
+    if (error == OZMERROR_OUT_OF_MEMORY) return u"not enough memory";
+    const char16_t* name = ozmErrorGetString(error);
+    return name ? name : u"an unknown error";
+}
+
 ReturnCode* fromStatus(uint32_t status, const char16_t* operation, const CIMString* subject) {
     if (hasText(subject)) {
         for (const Reason& reason : kReasons) {

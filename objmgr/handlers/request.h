@@ -60,6 +60,12 @@ ReturnCode* fromStatus(uint32_t status, const char16_t* operation);
 /// The same, but where the code tells why, the message says so of the subject, which may be NULL.
 ReturnCode* fromStatus(uint32_t status, const char16_t* operation, const CIMString* subject);
 
+/// Whether the latest call of the repository met a limit, which fromStatus will tell.
+bool refusalNoted();
+
+/// What failed, for a message: "not enough memory", or the code's name.
+const char16_t* whatFailed(OZMERROR error);
+
 /// A whole handler whose work is one call of the repository.
 template <typename Call>
 ReturnCode* serveFromRepository(const Operation& operation, const CIMString* subject, Call&& call) {
