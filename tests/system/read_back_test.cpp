@@ -136,6 +136,40 @@ TEST(ReadBack, WhatAStrictClientWritesItReadsBack) {
     }
 }
 
+TEST(ReadBack, AnEmbeddedObjectAttributeWhoseQualifierIsNotDeclaredIsNamed) {
+    RunningServer server;
+    server.loadExample();
+    CimClient client = server.client();
+    const auto refusal = [](const char* word, const char* property, const char* qualifier) {
+        return xml::join("The attribute EmbeddedObject=\"", word, "\" of property '", property,
+                         "' stands for the qualifier ", qualifier,
+                         ", which namespace 'root/example' does not declare: declare it first");
+    };
+    const struct {
+        std::string property;
+        int code;
+        std::string description;
+    } cases[] = {
+        {"<PROPERTY NAME='Doc' TYPE='string' EmbeddedObject='object'/>", CIM_ERR_INVALID_PARAMETER,
+         refusal("object", "Doc", "EmbeddedObject")},
+        {"<PROPERTY NAME='Doc' TYPE='string' EmbeddedObject='OBJECT'/>", CIM_ERR_INVALID_PARAMETER,
+         refusal("object", "Doc", "EmbeddedObject")},
+        {"<PROPERTY.ARRAY NAME='Parts' TYPE='string' EmbeddedObject='instance'/>", CIM_ERR_INVALID_PARAMETER,
+         refusal("instance", "Parts", "EmbeddedInstance")},
+        // A qualifier that the client wrote is named as it is.
+        {"<PROPERTY NAME='Doc' TYPE='string' EmbeddedObject='object'>" +
+             xml::qualifier("EmbeddedObject", "boolean", "true") + "</PROPERTY>",
+         CIM_ERR_FAILED, "Could not get qualifierType:  EmbeddedObject  in namespace root/example."},
+    };
+    for (const auto& [property, code, description] : cases) {
+        const CimAnswer answer = client.define(xml::cimClass("Example_Holder", property));
+        EXPECT_EQ(answer.code(), code) << property;
+        EXPECT_EQ(XmlElement::parse(answer.body).find("ERROR")["DESCRIPTION"], description) << property;
+    }
+    EXPECT_EQ(client.call("GetClass", {{"ClassName", xml::className("Example_Holder")}}).code(),
+              CIM_ERR_NOT_FOUND);
+}
+
 TEST(ReadBack, ABodyThatIsNotXmlIsToldWhyAndWhere) {
     const RunningServer server;
     CimClient client = server.client();
