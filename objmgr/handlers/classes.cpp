@@ -3,7 +3,6 @@
 #include "handlers/name_listing.h"
 #include "handlers/operations_table.h"
 #include "handlers/request.h"
-#include "handlers/stored_values.h"
 
 namespace kelvor::objmgr {
 namespace {
@@ -52,7 +51,6 @@ ReturnCode* ozm_CreateClass(CIMObjectPath* path, CIMClass* newClass) {
         logReceived(kCreateClass.name, subjectOf(newClass));
         const std::shared_lock checked(declarationChanges());
         CIM_TRY(checkNewClass(newClass));
-        CIM_TRY(checkStorableValues(*newClass));
         ReturnCode* result =
             fromStatus(forwardTo(kRepository, kCreateClass.name,
                                  [&] { return askRepository(&OZMREPFT::ozmrepCreateClass, path, newClass); }),

@@ -3,7 +3,6 @@
 #include "checks/qualifier_checks.h"
 #include "handlers/operations_table.h"
 #include "handlers/request.h"
-#include "handlers/stored_values.h"
 
 namespace kelvor::objmgr {
 namespace {
@@ -51,7 +50,6 @@ ReturnCode* ozm_SetQualifierType(CIMObjectPath* path, CIMQualifierType* declarat
     const CIMString* name = declaration ? declaration->name : nullptr;
     return serve(kSetQualifierType, [&] {
         logReceived(kSetQualifierType.name, name);
-        if (declaration) CIM_TRY(checkStorableValue(*declaration));
         return changeDeclaration(kSetQualifierType, name, u"changed", [&] {
             return askRepository(&OZMREPFT::ozmrepSetQualifierType, path, declaration);
         });

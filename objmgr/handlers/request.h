@@ -55,7 +55,8 @@ ReturnCode* serveLogged(const Operation& operation, const CIMObjectPath* path, B
 }
 
 /// The repository's bare status, with its name for a message, or with the limit that the call met:
-/// the database's size, a full disk, a backup that cannot be written.
+/// the database's size, a full disk, a backup that cannot be written. A value that the repository has
+/// no stored form for is CIM_ERR_INVALID_PARAMETER with the repository's reason.
 ReturnCode* fromStatus(uint32_t status, const char16_t* operation);
 /// The same, but where the code tells why, the message says so of the subject, which may be NULL.
 ReturnCode* fromStatus(uint32_t status, const char16_t* operation, const CIMString* subject);
