@@ -76,7 +76,8 @@ TEST_F(StandardProvider, TheOneInstanceOfAClassWithoutKeysIsNamedWithoutKeys) {
         const CimAnswer answer = client_.call(operation, parameters);
         EXPECT_EQ(cimXmlProblems(answer.body), "") << operation;
         ASSERT_EQ(answer.code(), 0) << operation << ": " << answer.body;
-        const XmlElement& name = answer.xml().find(holder).find("INSTANCENAME");
+        const XmlElement document = answer.xml();
+        const XmlElement& name = document.find(holder).find("INSTANCENAME");
         EXPECT_EQ(name["CLASSNAME"], "Test_Singleton") << operation;
         EXPECT_TRUE(name.children.empty()) << operation;
     }
