@@ -46,10 +46,22 @@ OZMERROR convSerializeDefaultReference(const CIMValue& value, OZMSERIALIZER* ser
     return serializeCIMString(value.referenceClass, serializer);
 }
 
+/// The caller is told why a value has no stored form.
+OZMERROR refuseElement(const char16_t* reason) {
+    ozmNoteRefusalOfInput(reason);
+    return OZMERROR_NOT_IMPLEMENTED;
+}
+
 OZMERROR writeElement(CIMType type, const CIMValue& element, OZMSERIALIZER* serializer) {
-    if (type == kTypeChar16 || type == kTypeReference) return OZMERROR_NOT_IMPLEMENTED;
+    if (type == kTypeChar16 || type == kTypeReference)
+        return refuseElement(
+            u"the repository keeps no elements of char16 or reference arrays, only empty ones");
     if (!element.isNull && element.type != type) return OZMERROR_TYPE_MISMATCH;
-    if (!keepsNullElements(type) && element.isNull) return OZMERROR_NOT_IMPLEMENTED;
+    if (!keepsNullElements(type) && element.isNull) {
+        return refuseElement(
+            u"the repository keeps a null element only in arrays of datetime values: in other arrays its "
+            u"zero bytes stand for the number 0 and its empty field for \"\"");
+    }
 
     if (const FixedType* fixed = fixedTypeOf(type)) {
         return ozmSerializerInsert(serializer, numberIn(element), fixed->width);

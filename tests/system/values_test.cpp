@@ -10,6 +10,7 @@ namespace kelvor::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::StartsWith;
 
 /// The value elements that an element holds, as text: "x" for a VALUE, null for VALUE.NULL, [...] for
 /// VALUE.ARRAY; none when it holds none.
@@ -130,30 +131,29 @@ TEST(StoredValues, AnArrayWithoutStoredFormIsRefused) {
 
     const std::string withNull = "<VALUE.ARRAY><VALUE>1</VALUE><VALUE.NULL/></VALUE.ARRAY>";
     const std::string letters = "<VALUE.ARRAY><VALUE>a</VALUE><VALUE>b</VALUE></VALUE.ARRAY>";
-    const std::string nullElement = "null element";
+    const std::string nullElement = "null element only in arrays of datetime values";
     const std::string noElements = "no elements of char16 or reference arrays";
+    const std::string inClass = "CreateClass of 'Test_Refused': ";
+    const std::string inDeclaration = "SetQualifierType of 'Counts': ";
     const struct {
         std::string element, named, why;
     } cases[] = {
-        {xml::cimClass("Test_Refused", arrayProperty("Texts", "string", withNull)), "property 'Texts'",
-         nullElement},
-        {xml::cimClass("Test_Refused", arrayProperty("Numbers", "uint32", withNull)), "property 'Numbers'",
-         nullElement},
+        {xml::cimClass("Test_Refused", arrayProperty("Texts", "string", withNull)), inClass, nullElement},
+        {xml::cimClass("Test_Refused", arrayProperty("Numbers", "uint32", withNull)), inClass, nullElement},
         {xml::cimClass("Test_Refused",
                        arrayProperty("Truths", "boolean", "<VALUE.ARRAY><VALUE.NULL/></VALUE.ARRAY>")),
-         "property 'Truths'", nullElement},
+         inClass, nullElement},
         {xml::cimClass("Test_Refused", xml::element("QUALIFIER", "NAME='Marks' TYPE='string'", withNull)),
-         "qualifier 'Marks' of class 'Test_Refused'", nullElement},
-        {declaration("Counts", "uint8", withNull), "qualifier type 'Counts'", nullElement},
-        {xml::cimClass("Test_Refused", arrayProperty("Letters", "char16", letters)), "property 'Letters'",
-         noElements},
-        {declaration("Counts", "char16", letters), "qualifier type 'Counts'", noElements},
+         inClass, nullElement},
+        {declaration("Counts", "uint8", withNull), inDeclaration, nullElement},
+        {xml::cimClass("Test_Refused", arrayProperty("Letters", "char16", letters)), inClass, noElements},
+        {declaration("Counts", "char16", letters), inDeclaration, noElements},
     };
     for (const auto& [element, named, why] : cases) {
         const CimAnswer answer = client.define(element);
         EXPECT_EQ(answer.code(), CIM_ERR_INVALID_PARAMETER) << element;
         EXPECT_THAT(XmlElement::parse(answer.body).find("ERROR")["DESCRIPTION"],
-                    AllOf(HasSubstr(named), HasSubstr(why)));
+                    AllOf(StartsWith(named), HasSubstr(why)));
     }
     // Nothing of what was refused was stored.
     EXPECT_EQ(client.call("GetClass", {{"ClassName", xml::className("Test_Refused")}}).code(),
