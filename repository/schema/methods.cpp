@@ -7,6 +7,7 @@
 #include "statistics.h"
 #include "store/elements.h"
 #include "values/making.h"
+#include "values/unstorable.h"
 
 namespace kelvor::repo {
 namespace {
@@ -18,8 +19,10 @@ OZMERROR insertMethod(OZMREPHANDLE* handle, const OZMDBID& namespaceID, const OZ
     OZMDBID id{};
     OZM_TRY(ozmrepintInsertElement(handle, ElementType::Method, classID, method->name, flags, id));
     OZM_TRY(ozmrepintInsertReturnType(handle, id, method->returnType));
-    OZM_TRY(ozmrepintInsertParameters(handle, namespaceID, id, method->parameters));
-    return ozmrepintInsertQualifiers(handle, namespaceID, id, method->qualifiers);
+    OZM_TRY(carriedBy(ozmrepintInsertParameters(handle, namespaceID, id, method->parameters), u"method",
+                      method->name));
+    return carriedBy(ozmrepintInsertQualifiers(handle, namespaceID, id, method->qualifiers), u"method",
+                     method->name);
 }
 
 /// An ancestor's method that a nearer class declares again only passes its qualifiers on to that one.

@@ -5,6 +5,7 @@
 #include "schema/qualifiers.h"
 #include "statistics.h"
 #include "values/making.h"
+#include "values/unstorable.h"
 #include "values/variants.h"
 
 namespace kelvor::repo {
@@ -108,7 +109,8 @@ OZMERROR ozmrepintInsertProperties(OZMREPHANDLE* handle, const OZMDBID& namespac
                                    const CIMList* properties) {
     const CountedScope counted(handle->store->statistics, Statistic::InsertProperties);
     for (const CIMProperty* property : elements<CIMProperty>(properties)) {
-        OZM_TRY(ignoringDuplicate(ozmrepintInsertProperty(handle, namespaceID, classID, property)));
+        const OZMERROR inserted = ozmrepintInsertProperty(handle, namespaceID, classID, property);
+        OZM_TRY(ignoringDuplicate(carriedBy(inserted, u"property", property->name)));
     }
     return OZMERROR_SUCCESS;
 }

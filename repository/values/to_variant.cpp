@@ -2,6 +2,7 @@
 #include "ozmrepository/serialization.h"
 #include "values/fields.h"
 #include "values/making.h"
+#include "values/unstorable.h"
 #include "values/variants.h"
 
 namespace kelvor::repo {
@@ -46,21 +47,15 @@ OZMERROR convSerializeDefaultReference(const CIMValue& value, OZMSERIALIZER* ser
     return serializeCIMString(value.referenceClass, serializer);
 }
 
-/// The caller is told why a value has no stored form.
-OZMERROR refuseElement(const char16_t* reason) {
-    ozmNoteRefusalOfInput(reason);
-    return OZMERROR_NOT_IMPLEMENTED;
-}
-
 OZMERROR writeElement(CIMType type, const CIMValue& element, OZMSERIALIZER* serializer) {
     if (type == kTypeChar16 || type == kTypeReference)
-        return refuseElement(
-            u"the repository keeps no elements of char16 or reference arrays, only empty ones");
+        return refuseUnstorable(u"the elements of the array value",
+                                u"it keeps no elements of char16 or reference arrays, only empty ones");
     if (!element.isNull && element.type != type) return OZMERROR_TYPE_MISMATCH;
     if (!keepsNullElements(type) && element.isNull) {
-        return refuseElement(
-            u"the repository keeps a null element only in arrays of datetime values: in other arrays its "
-            u"zero bytes stand for the number 0 and its empty field for \"\"");
+        return refuseUnstorable(u"the null element in the array value",
+                                u"it keeps null elements only in arrays of datetime values, as in other arrays "
+                                u"zero bytes stand for the number 0 and an empty field for \"\"");
     }
 
     if (const FixedType* fixed = fixedTypeOf(type)) {
