@@ -53,9 +53,10 @@ OZMERROR writeElement(CIMType type, const CIMValue& element, OZMSERIALIZER* seri
                                 u"it keeps no elements of char16 or reference arrays, only empty ones");
     if (!element.isNull && element.type != type) return OZMERROR_TYPE_MISMATCH;
     if (!keepsNullElements(type) && element.isNull) {
-        return refuseUnstorable(u"the null element in the array value",
-                                u"it keeps null elements only in arrays of datetime values, as in other arrays "
-                                u"zero bytes stand for the number 0 and an empty field for \"\"");
+        return refuseUnstorable(
+            u"the null element in the array value",
+            u"it keeps null elements only in arrays of datetime values, as in other arrays "
+            u"zero bytes stand for the number 0 and an empty field for \"\"");
     }
 
     if (const FixedType* fixed = fixedTypeOf(type)) {
