@@ -100,13 +100,25 @@ void ozmDebug(const char16_t* format, ...) {
 
 namespace {
 thread_local const char16_t* refusal = nullptr;  // Static texts only, which the collector need not see.
-}
+thread_local bool refusalOfInput = false;
+}  // namespace
 
 void ozmNoteRefusal(const char16_t* reason) {
     refusal = reason;
+    refusalOfInput = false;
+}
+
+void ozmNoteRefusalOfInput(const char16_t* reason) {
+    refusal = reason;
+    refusalOfInput = true;
+}
+
+bool ozmRefusalIsOfInput() {
+    return refusal && refusalOfInput;
 }
 
 const char16_t* ozmTakeRefusal() {
+    refusalOfInput = false;
     return std::exchange(refusal, nullptr);
 }
 

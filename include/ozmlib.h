@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ozmlib/cache.h"
+#include "ozmlib/calendar.h"
 #include "ozmlib/collector.h"
 #include "ozmlib/component_log.h"
 #include "ozmlib/containers.h"

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "cimapi/conveniences.h"
+#include "ozmlib/calendar.h"
 #include "ozmlib/format.h"
 #include "ozmlib/system.h"
 #include "runtime/failure.h"
@@ -72,9 +73,15 @@ uint64_t microsecondsIn(const char16_t* text, const char16_t* messageIfNone) {
 }
 
 uint64_t intervalLength(const char16_t* text) {
-    return numberIn(text, kDays) * kOneDay + numberIn(text, kHours) * kOneHour +
-           numberIn(text, kMinutes) * kOneMinute + numberIn(text, kSeconds) * kOneSecond +
-           microsecondsIn(text, u"_get1970EpochFromInterval: Failed to convert seconds in %ls");
+    const DateTimeFields fields = {
+        .day = numberIn(text, kDays),
+        .hours = numberIn(text, kHours),
+        .minutes = numberIn(text, kMinutes),
+        .seconds = numberIn(text, kSeconds),
+        .microseconds = static_cast<int64_t>(
+            microsecondsIn(text, u"_get1970EpochFromInterval: Failed to convert seconds in %ls")),
+    };
+    return intervalMicroseconds(fields);
 }
 
 /// a - b; nothing unless both are timestamps from 1970 on.
@@ -200,12 +207,21 @@ ReturnCode* getTMFromDateTime(const char16_t* text, std::tm* fields) {
 }
 
 ReturnCode* getTimeFromDateTime(const char16_t* text, std::time_t* seconds) {
-    std::tm fields{};
-    CIM_TRY(getTMFromDateTime(text, &fields));
-    fields.tm_min -= text[kSignPosition] == u'+' ? numberIn(text, kOffset) : -numberIn(text, kOffset);
-    const std::time_t moment = timegm(&fields);
+    std::tm local{};
+    CIM_TRY(getTMFromDateTime(text, &local));
+    const int offset = numberIn(text, kOffset);
+    const DateTimeFields fields = {
+        .year = local.tm_year + kFirstTmYear,
+        .month = local.tm_mon + 1,
+        .day = local.tm_mday,
+        .hours = local.tm_hour,
+        .minutes = local.tm_min,
+        .seconds = local.tm_sec,
+        .minutesEast = text[kSignPosition] == u'+' ? offset : -offset,
+    };
+    const int64_t moment = timestampMicroseconds(fields) / kMicrosecondsPerSecond;
     if (moment < 0) return logged(failure(CIM_ERR_FAILED));
-    *seconds = moment;
+    *seconds = static_cast<std::time_t>(moment);
     return success();
 }
 

@@ -16,6 +16,8 @@ using OwnedParser = Owned<XML_ParserStruct, XML_ParserFree>;
 
 /// Room for the deepest nest of references. An open element costs expat fifty times its shortest tag.
 constexpr size_t kMaxOpenElements = 1024;
+constexpr char kTooDeep[] = "its elements nest more than 1024 deep";
+static_assert(kMaxOpenElements == 1024, "kTooDeep tells the limit");
 
 void stopParser(void* parser) {
     XML_StopParser(static_cast<XML_Parser>(parser), XML_FALSE);
@@ -171,8 +173,30 @@ bool Decoder::parse(std::string_view document, const char* encoding) {
     } else {
         CIM_LOG(kLogError, u"Parse error at line %d: %s", static_cast<int>(XML_GetCurrentLineNumber(parser_)),
                 XML_ErrorString(XML_GetErrorCode(parser_)));
+        // An embedded object is told of by the element that holds it, and an error that a step told
+        // before is what the client is to hear.
+        if (!outer_ && isRequest(message.kind) && !cimxml_getlasterror()) tellWhyNotParsed();
     }
     return false;
+}
+
+void Decoder::tellWhyNotParsed() const {
+    const XML_Error error = XML_GetErrorCode(parser_);
+    const char* reason = XML_ErrorString(error);
+    // The parser stops itself only for what is well formed but not taken.
+    if (error == XML_ERROR_ABORTED) {
+        reason = elements_.size() > kMaxOpenElements
+                     ? kTooDeep
+                     : "it declares an entity or attribute defaults, which a request may not";
+    }
+    // Lines count from 1, and so do columns here.
+    const auto line = static_cast<uint32_t>(XML_GetCurrentLineNumber(parser_));
+    const auto column = static_cast<uint32_t>(XML_GetCurrentColumnNumber(parser_) + 1);
+    const OwnedReturnCode told(newReturnCodeFmt(
+        CIM_ERR_FAILED, u"The request body cannot be parsed as XML: %hs, at line %lu, column %lu", reason,
+        line, column));
+    if (!told) throw std::bad_alloc();
+    cimxml_setlasterror(told.get());
 }
 
 void Decoder::cimxml_startElement(std::string_view name, const Attributes& attributes) {

@@ -170,6 +170,8 @@ private:
     CIMXMLStackItem stack_pop();
     /// Refuses with CIM_ERR_INVALID_PARAMETER, naming the value and what it was for.
     [[noreturn]] void refuseUnfitValue(std::string_view text);
+    /// Stores, as the last error, why the parser stopped and where.
+    void tellWhyNotParsed() const;
     const ElementRule* findRule(std::string_view name) const;
 
     std::span<const ElementRule> rules_;

@@ -27,6 +27,9 @@ struct CIMXMLMessageData {
     CallKind callKind = CallKind::Intrinsic;
     OwnedPath target;  ///< Its class is kPlaceholderClass unless the call names one.
     OwnedQualifierType qualifierType;
+    /// The properties of a class whose qualifier EmbeddedObject or EmbeddedInstance the decoder made from
+    /// their attribute EmbeddedObject alone: the class holds them.
+    gc::Vector<const CIMProperty*> announcedEmbedded;
 
     // Of a response
 

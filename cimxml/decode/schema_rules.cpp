@@ -215,11 +215,12 @@ void common_property_reference_element(Decoder& decoder, const Attributes& attri
 
 /// A class's property that its attribute alone announced as an embedded object keeps that as a qualifier,
 /// which is stored with the class.
-void common_property_endhandler(Decoder& /*decoder*/, const CIMXMLStackItem& item) {
+void common_property_endhandler(Decoder& decoder, const CIMXMLStackItem& item) {
     CIMProperty& property = item.as<CIMProperty>();
     if (item.announced == EmbeddedKind::None || hasEmbeddedQualifier(property)) return;
     if (!succeeded(propertyAddQualifier(&property, newEmbeddedQualifier(item.announced))))
         throw std::bad_alloc();
+    decoder.message.announcedEmbedded.push_back(&property);
 }
 
 // ---- Methods

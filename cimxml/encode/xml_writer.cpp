@@ -26,8 +26,9 @@ constexpr bool standsForItself(char16_t unit, TextPlace place) {
 size_t copyPlain(std::u16string_view text, char* out, TextPlace place) {
     size_t copied = 0;
 #ifdef __SSE2__
-    // Sixteen units at a time, packed to bytes with signed saturation: a unit from 0x80 up becomes a
-    // byte that is negative or zero, so one signed comparison finds it together with the controls.
+    // Sixteen units at a time, packed to bytes with unsigned saturation of the units read as signed: a
+    // unit from 0x80 to 0x7FFF becomes a byte from 0x80 up, which is negative as a signed byte, and one
+    // from 0x8000 up becomes zero, so one signed comparison finds either together with the controls.
     constexpr size_t kUnits = 16;
     const __m128i below = _mm_set1_epi8(' ');
     const __m128i tab = _mm_set1_epi8('\t');

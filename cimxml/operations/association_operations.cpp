@@ -46,9 +46,17 @@ bool writePathOfClass(XmlWriter& xml, const CIMClass& cimClass) {
     return cimClass.objectPath && cim_objectpath_toxml(xml, *cimClass.objectPath);
 }
 
-void answerNames(Request& request, ReturnCode* status, CIMList* names) {
+/// What an instance's associations answer names instances, the one instance of a class without keys too.
+bool writeInstancePath(XmlWriter& xml, const CIMObjectPath& path) {
+    if (!hasNameSpace(path) || !hasClassName(&path)) return false;
+    const Element element(xml, "OBJECTPATH");
+    return cim_instancepath_toxml(xml, path);
+}
+
+/// An instance's target has a list of keys, which may be empty; a class's has none.
+void answerNames(Request& request, const CIMObjectPath& target, ReturnCode* status, CIMList* names) {
     if (getListType(names) == kListClass) return request.answerLocated(status, names, writePathOfClass);
-    request.answerLocated(status, names, cim_objectpath_toxml);
+    request.answerLocated(status, names, target.keys ? writeInstancePath : cim_objectpath_toxml);
 }
 
 }  // namespace
@@ -69,7 +77,7 @@ void KELVORhdle_associatorNames(Request& request) {
     ReturnCode* status =
         request.kelvor.ozm_AssociatorNames(path, request.text(u"AssocClass"), request.text(u"ResultClass"),
                                            request.text(u"Role"), request.text(u"ResultRole"), out(names));
-    answerNames(request, status, names.get());
+    answerNames(request, *path, status, names.get());
 }
 
 void KELVORhdle_references(Request& request) {
@@ -87,7 +95,7 @@ void KELVORhdle_referenceNames(Request& request) {
     OwnedResults names;
     ReturnCode* status = request.kelvor.ozm_ReferenceNames(path, request.text(u"ResultClass"),
                                                            request.text(u"Role"), out(names));
-    answerNames(request, status, names.get());
+    answerNames(request, *path, status, names.get());
 }
 
 }  // namespace kelvor::cimxml

@@ -18,6 +18,27 @@ CIMObjectPath* enumerationRoot(const Request& request) {
     return request.targetClass(className);
 }
 
+/// The first qualifier that the decoder made from an attribute EmbeddedObject alone and that the
+/// namespace does not declare: the client never wrote it, so the refusal names the attribute. NULL
+/// when there is none.
+ReturnCode* undeclaredAttribute(const Request& request) {
+    CIMString* nameSpace = getObjectPathNameSpace(request.message.target.get());
+    for (const CIMProperty* property : request.message.announcedEmbedded) {
+        const EmbeddedKind kind = embeddedQualifierOf(*property);
+        const char16_t* qualifier = kind == EmbeddedKind::Object ? u"EmbeddedObject" : u"EmbeddedInstance";
+        OwnedQualifierType declaration;
+        const OwnedReturnCode found(request.kelvor.ozm_GetQualifierType(
+            nameSpace, own(made(newCIMString(qualifier))).get(), out(declaration)));
+        if (getErrorFromRetCode(found.get()) != CIM_ERR_NOT_FOUND) continue;
+        return newReturnCodeFmt(CIM_ERR_INVALID_PARAMETER,
+                                u"The attribute EmbeddedObject=\"%hs\" of property '%ls' stands for the "
+                                u"qualifier %ls, which namespace '%ls' does not declare: declare it first",
+                                std::string(embeddedObjectWord(kind)).c_str(),
+                                formatStringParam(property->name), qualifier, formatStringParam(nameSpace));
+    }
+    return nullptr;
+}
+
 void storeClass(Request& request, CIMClass* cimClass, ReturnCode* (*slot)(CIMObjectPath*, CIMClass*)) {
     request.moveToTargetNameSpace(*cimClass->objectPath);
     request.answer(slot(request.targetNamed(getClassName(cimClass)), cimClass));
@@ -83,9 +104,10 @@ void KELVORhdle_getClass(Request& request) {
 }
 
 void KELVORhdle_createClass(Request& request) {
-    storeClass(request,
-               request.require(request.cimClass(u"NewClass"), u" failed - NewClass parameter is null."),
-               request.kelvor.ozm_CreateClass);
+    CIMClass* newClass =
+        request.require(request.cimClass(u"NewClass"), u" failed - NewClass parameter is null.");
+    if (ReturnCode* undeclared = undeclaredAttribute(request)) return request.answer(undeclared);
+    storeClass(request, newClass, request.kelvor.ozm_CreateClass);
 }
 
 void KELVORhdle_modifyClass(Request& request) {

@@ -73,6 +73,10 @@ OZM_API void ozmDebug(const char16_t* format, ...);
 /// does not tell, such as a full disk: the layer that meets the limit notes it, and whoever answers the
 /// client takes it. The text is static.
 OZM_API void ozmNoteRefusal(const char16_t* reason);
+/// The same for what the caller gave and the layer has no form for, which the caller must change.
+OZM_API void ozmNoteRefusalOfInput(const char16_t* reason);
+/// Whether the noted reason is one of the caller's input. It stays noted.
+OZM_API bool ozmRefusalIsOfInput();
 /// The noted reason, or NULL; either way the note is gone afterwards.
 OZM_API const char16_t* ozmTakeRefusal();
 

@@ -54,6 +54,10 @@ OZM_API ReturnCode* closeCIMSelectExp(CIMSelectExp* expression);
 /// was none. The list stays the expression's.
 OZM_API CIMList* getAffectedClassList(CIMSelectExp* expression);
 
+/// The names of the properties that the select list of the latest parse names, in its order; NULL when
+/// it selects all of them ("*"), or when there was no parse. The list stays the expression's.
+OZM_API CIMList* getSelectedPropertyList(CIMSelectExp* expression);
+
 /// After a parse: sets matches to 1 when the instance is of a FROM class, or of a subclass of one, and
 /// the WHERE clause holds for it, else to 0. Operands that do not fit their operator are
 /// CIM_ERR_INVALID_QUERY.

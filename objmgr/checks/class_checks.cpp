@@ -8,35 +8,72 @@
 namespace kelvor::objmgr {
 namespace {
 
-/// namespacePath says where to look. The class that is being created counts as existing.
-ReturnCode* checkClassExists(const CIMString* name, CIMObjectPath* namespacePath, const CIMClass& newClass) {
-    if (viewOf(name).empty()) return failure(CIM_ERR_FAILED, u"Reference class is NULL");
-    if (equalsIgnoringCase(viewOf(name), nameOf(&newClass)) &&
-        equalsIgnoringCase(viewOf(getObjectPathNameSpace(namespacePath)),
-                           viewOf(getClassNameSpace(&newClass))))
-        return success();
+bool isInNamespaceOf(const CIMObjectPath* path, const CIMClass& newClass) {
+    return equalsIgnoringCase(viewOf(getObjectPathNameSpace(path)), viewOf(getClassNameSpace(&newClass)));
+}
 
-    uint32_t exists = 0;
+/// Asks whether the stored class derived is base or one of its subclasses; a class that is not stored is
+/// neither. Fails only when the repository does.
+ReturnCode* askDerives(CIMObjectPath* namespacePath, const CIMString* derived, const CIMString* base,
+                       bool& derives) {
+    uint32_t answer = 0;
     const OZMERROR error =
-        askRepository(&OZMREPFT::ozmrepIsSubclassOf, namespacePath, name->buffer, name->buffer, &exists);
+        askRepository(&OZMREPFT::ozmrepIsSubclassOf, namespacePath, base->buffer, derived->buffer, &answer);
     if (error != OZMERROR_SUCCESS && error != OZMERROR_NOT_FOUND) {
         return newReturnCodeFmt(CIM_ERR_FAILED,
                                 u"Repository returned [%d] while dicerningexistance of reference class %ls",
-                                error, name->buffer);
+                                error, derived->buffer);
     }
-    if (error == OZMERROR_SUCCESS && exists) return success();
+    derives = error == OZMERROR_SUCCESS && answer;
+    return success();
+}
+
+/// namespacePath says where to look. The class that is being created counts as existing.
+ReturnCode* checkClassExists(const CIMString* name, CIMObjectPath* namespacePath, const CIMClass& newClass) {
+    if (viewOf(name).empty()) return failure(CIM_ERR_FAILED, u"Reference class is NULL");
+    if (equalsIgnoringCase(viewOf(name), nameOf(&newClass)) && isInNamespaceOf(namespacePath, newClass))
+        return success();
+    bool exists = false;
+    CIM_TRY(askDerives(namespacePath, name, name, exists));
+    if (exists) return success();
     return newReturnCodeFmt(CIM_ERR_FAILED, u"Referenced class '%ls' does not exist", name->buffer);
 }
 
-/// A reference names its class by the path that it holds or, as most do, without holding one.
+/// The class that a default names must be the declared class or one of its subclasses. Another namespace
+/// has a hierarchy of its own, which is not judged here.
+ReturnCode* checkDefaultClass(const CIMProperty& property, const CIMString* declared, CIMObjectPath* path,
+                              const CIMClass& newClass) {
+    const CIMString* named = path->className;
+    if (equalsIgnoringCase(viewOf(named), viewOf(declared)) || !isInNamespaceOf(path, newClass))
+        return success();
+    const CIMString* derived = named;
+    if (equalsIgnoringCase(viewOf(named), nameOf(&newClass))) {
+        // Not stored yet, so its superclass answers for it; a missing one is refused later as such.
+        derived = newClass.superClassName;
+        bool stored = true;
+        if (!viewOf(derived).empty()) CIM_TRY(askDerives(path, derived, derived, stored));
+        if (!stored) return success();
+    }
+    bool derives = false;
+    if (!viewOf(derived).empty()) CIM_TRY(askDerives(path, derived, declared, derives));
+    if (derives) return success();
+    return newReturnCodeFmt(
+        CIM_ERR_INVALID_PARAMETER,
+        u"The default value of the reference property '%ls' names the class '%ls', which is "
+        u"neither '%ls' nor one of its subclasses.",
+        formatStringParam(property.name), named->buffer, declared->buffer);
+}
+
+/// A reference names its class by the path that it holds or, as most do, without holding one. One that
+/// declares its class and holds a path as its default names both.
 ReturnCode* checkReference(const CIMProperty& property, const CIMClass& newClass) {
     if (!propertyIsRefType(&property)) return success();
     void* data = nullptr;
     CIM_TRY(getValueOfProperty(&property, &data, kTypeReference));
     auto* path = static_cast<CIMObjectPath*>(data);
+    const CIMString* declared = getCIMValueReferenceType(property.value);
 
     if (!path) {
-        const CIMString* declared = getCIMValueReferenceType(property.value);
         if (!viewOf(declared).empty()) return checkClassExists(declared, newClass.objectPath, newClass);
         return newReturnCodeFmt(CIM_ERR_INVALID_PARAMETER, u"%ls property is NULL",
                                 formatStringParam(property.name));
@@ -48,7 +85,10 @@ ReturnCode* checkReference(const CIMProperty& property, const CIMClass& newClass
                                     formatStringParam(property.name));
         }
     }
-    return checkClassExists(path->className, path, newClass);
+    CIM_TRY(checkClassExists(path->className, path, newClass));
+    if (viewOf(declared).empty()) return success();
+    CIM_TRY(checkClassExists(declared, newClass.objectPath, newClass));
+    return checkDefaultClass(property, declared, path, newClass);
 }
 
 ReturnCode* checkElements(const CIMClass& merged) {

@@ -3,7 +3,6 @@
 #include "handlers/name_listing.h"
 #include "handlers/operations_table.h"
 #include "handlers/request.h"
-#include "handlers/stored_values.h"
 
 namespace kelvor::objmgr {
 namespace {
@@ -30,15 +29,19 @@ ReturnCode* listClassNames(CIMObjectPath* path, bool deep, CIMList* paths) {
     if (status != CIM_ERR_SUCCESS) return fromStatus(status, kEnumerateClassNames.name);
     const OZMERROR error = appendClassPaths(names.get(), getObjectPathNameSpace(path), paths);
     if (error == OZMERROR_SUCCESS) return success();
-    return newReturnCodeFmt(CIM_ERR_FAILED, u"Failed to generate result list: Returned %d", error);
+    return newReturnCodeFmt(CIM_ERR_FAILED, u"The names of the classes could not be collected: %ls",
+                            whatFailed(error));
 }
 
-ReturnCode* listClasses(uint32_t status, OZMENUMERATOR* classes, CIMList** list) {
-    if (status != CIM_ERR_SUCCESS) return failure(status, u"EnumClasses failed");
+ReturnCode* listClasses(CIMObjectPath* path, uint32_t status, OZMENUMERATOR* classes, CIMList** list) {
+    if (status != CIM_ERR_SUCCESS)
+        return fromStatus(status, kEnumerateClasses.name, path ? path->nameSpace : nullptr);
     const OZMERROR error = enumeratorToClassList(classes, list);
     if (error == OZMERROR_SUCCESS) return success();
     return newReturnCodeFmt(CIM_ERR_FAILED,
-                            u"EnumClassNames failed:  Failed to create Result List: Returned %d", error);
+                            u"EnumerateClasses failed: the classes that the repository found could not be "
+                            u"collected: %ls",
+                            whatFailed(error));
 }
 
 }  // namespace
@@ -48,7 +51,6 @@ ReturnCode* ozm_CreateClass(CIMObjectPath* path, CIMClass* newClass) {
         logReceived(kCreateClass.name, subjectOf(newClass));
         const std::shared_lock checked(declarationChanges());
         CIM_TRY(checkNewClass(newClass));
-        CIM_TRY(checkStorableValues(*newClass));
         ReturnCode* result =
             fromStatus(forwardTo(kRepository, kCreateClass.name,
                                  [&] { return askRepository(&OZMREPFT::ozmrepCreateClass, path, newClass); }),
@@ -113,7 +115,7 @@ ReturnCode* ozm_EnumClasses(CIMObjectPath* path, int deep, int localOnly, int in
             askRepository(&OZMREPFT::ozmrepEnumerateClasses, path, deep == 1, localOnly == 1,
                           includeQualifiers == 1, includeClassOrigin == 1, out(found));
         ReturnCode* result =
-            receive(classes, [&](CIMList** list) { return listClasses(status, found.get(), list); });
+            receive(classes, [&](CIMList** list) { return listClasses(path, status, found.get(), list); });
         CIM_LOG(kLogDebug, u"Returned EnumerateClasses request from repository");
         return result;
     });

@@ -1,5 +1,6 @@
 // The instances of a class and of all its subclasses, from their providers.
 
+#include "handlers/instance_shapes.h"
 #include "handlers/operations_table.h"
 #include "handlers/providers.h"
 #include "handlers/request.h"
@@ -27,9 +28,12 @@ constexpr FamilyWalk kWalk = {
 };
 
 template <typename T>
-ReturnCode* int_EnumInstance(CIMObjectPath* path, const AskProvider& ask, CIMList** results) {
+ReturnCode* int_EnumInstance(const Operation& operation, CIMObjectPath* path, const AskProvider& ask,
+                             CIMList** results) {
     CIM_TRY(ensureHost(path));
-    return collect<T>(results, u"failed to allocate object path list",
+    const std::u16string noList =
+        std::u16string(operation.name) + u" failed: no memory for the list of results";
+    return collect<T>(results, noList.c_str(),
                       [&](CIMList* list) { return askInstanceProviders(kWalk, path, path, ask, list); });
 }
 
@@ -44,7 +48,7 @@ ReturnCode* ozm_EnumInstanceNames(CIMObjectPath* path, CIMList** paths) {
     };
     return serveLogged(kEnumerateInstanceNames, path, [&] {
         logPath(u"Objectpath:", path);
-        return int_EnumInstance<CIMObjectPath>(path, ask, paths);
+        return int_EnumInstance<CIMObjectPath>(kEnumerateInstanceNames, path, ask, paths);
     });
 }
 
@@ -65,7 +69,16 @@ ReturnCode* ozm_EnumInstances(CIMObjectPath* path, int localOnly, int deep, int 
         logFlag(u"Include Qualifiers", includeQualifiers);
         logFlag(u"Include class origin", includeClassOrigin);
         logPropertyNames(propertyNames);
-        return int_EnumInstance<CIMInstance>(path, ask, instances);
+        OwnedList<CIMInstance> found;
+        CIM_TRY(int_EnumInstance<CIMInstance>(kEnumerateInstances, path, ask, out(found)));
+        if (!deep) {
+            // Without deep inheritance, each instance shows only what the named class knows of it.
+            OwnedList<CIMString> classProperties;
+            CIM_TRY(propertyNamesOf(path, classProperties));
+            keepOnly(classProperties.get(), found.get());
+        }
+        *instances = found.release();
+        return success();
     });
 }
 

@@ -66,11 +66,11 @@ ReturnCode* ozm_DeleteNamespace(CIMObjectPath* path) {
 ReturnCode* ozm_EnumNamespace(CIMObjectPath* path, int, CIMList** paths) {
     return serveLogged(kEnumerateNamespaces, [&] {
         return collect<CIMObjectPath>(
-            paths, u"ozm_EnumNamespace: new CIMObjectPathList failed", [&](CIMList* list) {
+            paths, u"EnumerateNamespaces failed: no memory for the list of namespaces", [&](CIMList* list) {
                 const uint32_t status = between(u"Forwarding EnumerateNamespaces request to repository",
                                                 u"Returned EnumerateNamespace request from repository",
                                                 [&] { return listNamespaces(path, list); });
-                return fromStatus(status, u"EnumNamespace");
+                return fromStatus(status, kEnumerateNamespaces.name);
             });
     });
 }

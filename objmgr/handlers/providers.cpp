@@ -29,6 +29,28 @@ bool hasKeys(const CIMObjectPath* name) {
     return name && !elements<CIMProperty>(name->keys).empty();
 }
 
+/// Whether the class of the name, or else the class that the provider serves, declares or inherits a
+/// key. One that cannot be read counts as one that does.
+bool classHasKeys(const CIMObjectPath* classPath, const CIMObjectPath* name) {
+    const CIMString* className = name && hasText(name->className) ? name->className : classPath->className;
+    const auto text = [](const CIMString* string) { return hasText(string) ? string->buffer : nullptr; };
+    const OwnedPath path(newClassObjectPathFromWide(text(className), text(classPath->nameSpace), nullptr));
+    OwnedClass cimClass;
+    if (!path || !succeeded(own(ozm_GetClass(path.get(), /*localOnly=*/0, /*includeQualifiers=*/1,
+                                             /*includeClassOrigin=*/0, nullptr, out(cimClass)))
+                                .get()))
+        return true;
+    for (const CIMProperty* property : elements<CIMProperty>(cimClass->properties)) {
+        if (propertyIsKey(property)) return true;
+    }
+    return false;
+}
+
+/// A name without keys names the one instance of a class that declares none, and nothing else.
+bool isUnreadable(const CIMObjectPath* classPath, const CIMObjectPath* name) {
+    return !name || (!hasKeys(name) && classHasKeys(classPath, name));
+}
+
 ReturnCode* keylessName(const CIMObjectPath* classPath) {
     OwnedString provider;
     askRepository(&OZMREPFT::ozmrepGetClassProvider, const_cast<CIMObjectPath*>(classPath), out(provider));
@@ -46,13 +68,13 @@ ReturnCode* keylessName(const CIMObjectPath* classPath) {
 ReturnCode* checkNames(const CIMObjectPath* classPath, ReturnCode* answer, const CIMList* names) {
     if (!succeeded(answer)) return answer;
     for (const CIMObjectPath* name : elements<CIMObjectPath>(names)) {
-        if (!hasKeys(name)) return keylessName(classPath);
+        if (isUnreadable(classPath, name)) return keylessName(classPath);
     }
     return answer;
 }
 
 ReturnCode* checkName(const CIMObjectPath* classPath, ReturnCode* answer, const CIMObjectPath* name) {
-    return !succeeded(answer) || hasKeys(name) ? answer : keylessName(classPath);
+    return !succeeded(answer) || !isUnreadable(classPath, name) ? answer : keylessName(classPath);
 }
 
 ReturnCode* ensureHost(CIMObjectPath* path) {

@@ -37,8 +37,9 @@ private:
     PPAProviderHandle handle_{};
 };
 
-/// Passes the provider's answer on unless it holds an instance name without keys, which no client could
-/// read: that gives CIM_ERR_FAILED, logged, naming the provider and classPath, the class that it serves.
+/// Passes the provider's answer on unless it holds an instance name without keys of a class that declares
+/// or inherits a key, which no client could read: that gives CIM_ERR_FAILED, logged, naming the provider
+/// and classPath, the class that it serves. A class without keys has one instance, whose name has none.
 /// names is read only after a success.
 ReturnCode* checkNames(const CIMObjectPath* classPath, ReturnCode* answer, const CIMList* names);
 ReturnCode* checkName(const CIMObjectPath* classPath, ReturnCode* answer, const CIMObjectPath* name);

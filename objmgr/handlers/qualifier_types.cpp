@@ -3,7 +3,6 @@
 #include "checks/qualifier_checks.h"
 #include "handlers/operations_table.h"
 #include "handlers/request.h"
-#include "handlers/stored_values.h"
 
 namespace kelvor::objmgr {
 namespace {
@@ -21,31 +20,40 @@ uint32_t listQualifierTypes(CIMObjectPath* path, CIMList* list) {
     return error == OZMERROR_SUCCESS ? CIM_ERR_SUCCESS : CIM_ERR_FAILED;
 }
 
-}  // namespace
-
-/// The repository refuses a declaration for one of two reasons, and tells neither.
-ReturnCode* explained(ReturnCode* result, const CIMString* name, const char16_t* change) {
-    if (getErrorFromRetCode(result) != CIM_ERR_FAILED || !hasText(name)) return result;
-    freeReturnCode(result);
+/// The repository refuses a change of a declaration for a limit that it notes, or for one of two reasons
+/// that it does not tell.
+ReturnCode* explained(uint32_t status, const Operation& operation, const CIMString* name,
+                      const char16_t* change) {
+    if (status != CIM_ERR_FAILED || !hasText(name) || refusalNoted())
+        return fromStatus(status, operation.name, name);
     return newReturnCodeFmt(CIM_ERR_FAILED,
                             u"Qualifier type '%ls' is not %ls: classes use it, or it cannot be stored",
                             name->buffer, change);
 }
 
+/// The part of a handler that changes a declaration.
+template <typename Call>
+ReturnCode* changeDeclaration(const Operation& operation, const CIMString* name, const char16_t* change,
+                              Call&& call) {
+    const uint32_t status = forwardTo(kRepository, operation.name, [&] {
+        const std::unique_lock changing(declarationChanges());
+        return call();
+    });
+    ReturnCode* result = explained(status, operation, name, change);
+    logResponse(operation.name, name, result);
+    return result;
+}
+
+}  // namespace
+
 ReturnCode* ozm_SetQualifierType(CIMObjectPath* path, CIMQualifierType* declaration) {
     const CIMString* name = declaration ? declaration->name : nullptr;
-    ReturnCode* result = serve(kSetQualifierType, [&] {
+    return serve(kSetQualifierType, [&] {
         logReceived(kSetQualifierType.name, name);
-        if (declaration) CIM_TRY(checkStorableValue(*declaration));
-        const std::unique_lock changing(declarationChanges());
-        ReturnCode* stored = fromStatus(
-            forwardTo(kRepository, kSetQualifierType.name,
-                      [&] { return askRepository(&OZMREPFT::ozmrepSetQualifierType, path, declaration); }),
-            kSetQualifierType.name, name);
-        logResponse(kSetQualifierType.name, name, stored);
-        return stored;
+        return changeDeclaration(kSetQualifierType, name, u"changed", [&] {
+            return askRepository(&OZMREPFT::ozmrepSetQualifierType, path, declaration);
+        });
     });
-    return explained(result, name, u"changed");
 }
 
 ReturnCode* ozm_GetQualifierType(CIMString* nameSpace, CIMString* name, CIMQualifierType** declaration) {
@@ -60,23 +68,22 @@ ReturnCode* ozm_GetQualifierType(CIMString* nameSpace, CIMString* name, CIMQuali
 }
 
 ReturnCode* ozm_DeleteQualifierType(CIMObjectPath* path) {
-    return explained(serveFromRepository(kDeleteQualifierType, classNameOf(path),
-                                         [&] {
-                                             const std::unique_lock changing(declarationChanges());
-                                             return askRepository(&OZMREPFT::ozmrepDeleteQualifierType, path);
-                                         }),
-                     classNameOf(path), u"deleted");
+    return serve(kDeleteQualifierType, [&] {
+        logReceived(kDeleteQualifierType.name, classNameOf(path));
+        return changeDeclaration(kDeleteQualifierType, classNameOf(path), u"deleted",
+                                 [&] { return askRepository(&OZMREPFT::ozmrepDeleteQualifierType, path); });
+    });
 }
 
 ReturnCode* ozm_EnumQualTypes(CIMObjectPath* path, CIMList** declarations) {
     const auto fill = [&](CIMList* list) {
         const auto ask = [&] { return listQualifierTypes(path, list); };
-        return fromStatus(forwardTo(kRepository, kEnumerateQualifierTypes.name, ask), u"EnumQualTypes",
-                          path ? path->nameSpace : nullptr);
+        return fromStatus(forwardTo(kRepository, kEnumerateQualifierTypes.name, ask),
+                          kEnumerateQualifierTypes.name, path ? path->nameSpace : nullptr);
     };
     return serveLogged(kEnumerateQualifierTypes, [&] {
-        return collect<CIMQualifierType>(declarations, u"ozm_enumQualTypes: new CIMObjectPathList failed",
-                                         fill);
+        return collect<CIMQualifierType>(
+            declarations, u"EnumerateQualifierTypes failed: no memory for the list of qualifier types", fill);
     });
 }
 

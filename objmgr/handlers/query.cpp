@@ -1,7 +1,9 @@
-// ExecQuery. The query service only names the FROM class; each provider filters its own instances.
+// ExecQuery. The query service names the FROM class and the selected properties; each provider filters
+// its own instances.
 
 #include "platform/query.h"
 
+#include "handlers/instance_shapes.h"
 #include "handlers/operations_table.h"
 #include "handlers/providers.h"
 #include "handlers/request.h"
@@ -55,8 +57,12 @@ ReturnCode* execQuery(CIMObjectPath* path, CIMString* query, CIMString* language
     const auto ask = [&](const Provider& provider, CIMObjectPath* classPath, CIMList** found) {
         return provider.call(&CMPIProviderIF::execQuery, classPath, query, language, nullptr, found);
     };
+    // Each instance comes back with the properties that the select list names, and its path.
+    CIMList* selected = getSelectedPropertyList(expression.get());
     return collect<CIMInstance>(instances, u"Insufficient memory", [&](CIMList* list) {
-        return askInstanceProviders(kWalk, fromClass, path, ask, list);
+        CIM_TRY(askInstanceProviders(kWalk, fromClass, path, ask, list));
+        keepOnly(selected, list);
+        return success();
     });
 }
 

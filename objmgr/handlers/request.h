@@ -55,10 +55,17 @@ ReturnCode* serveLogged(const Operation& operation, const CIMObjectPath* path, B
 }
 
 /// The repository's bare status, with its name for a message, or with the limit that the call met:
-/// the database's size, a full disk, a backup that cannot be written.
+/// the database's size, a full disk, a backup that cannot be written. A value that the repository has
+/// no stored form for is CIM_ERR_INVALID_PARAMETER with the repository's reason.
 ReturnCode* fromStatus(uint32_t status, const char16_t* operation);
 /// The same, but where the code tells why, the message says so of the subject, which may be NULL.
 ReturnCode* fromStatus(uint32_t status, const char16_t* operation, const CIMString* subject);
+
+/// Whether the latest call of the repository met a limit, which fromStatus will tell.
+bool refusalNoted();
+
+/// What failed, for a message: "not enough memory", or the code's name.
+const char16_t* whatFailed(OZMERROR error);
 
 /// A whole handler whose work is one call of the repository.
 template <typename Call>

@@ -35,7 +35,8 @@ ReturnCode* ParsedQuery::parse(const CIMString& text) {
         return failure(CIM_ERR_INVALID_QUERY, u"The query is malformed, ambiguous or too complex");
     }
     CIM_TRY(resultOf(parsed));
-    return resultOf(listFromClasses());
+    CIM_TRY(resultOf(listFromClasses()));
+    return resultOf(listSelectedNames());
 }
 
 OZMERROR ParsedQuery::listFromClasses() {
@@ -47,6 +48,28 @@ OZMERROR ParsedQuery::listFromClasses() {
         return isSuccessfulFree(append(fromPaths_.get(), schema_.pathOf(*symbol))) ? OZMERROR_SUCCESS
                                                                                    : OZMERROR_OUT_OF_MEMORY;
     });
+}
+
+OZMERROR ParsedQuery::listSelectedNames() {
+    OwnedList<CIMString> names(newList(kListString));
+    if (!names) return OZMERROR_OUT_OF_MEMORY;
+    OwnedEnumerator symbols;
+    const OZMERROR listed = ozmCQLEvaluateSelectClause(parser_.get(), out(symbols));
+    if (listed == OZMERROR_NOT_FOUND) {  // It names no property.
+        selectedNames_ = std::move(names);
+        return OZMERROR_SUCCESS;
+    }
+    OZM_TRY(listed);
+    bool all = false;
+    OZM_TRY(forEachItem<const OZMCQLSYMBOL*>(symbols.get(), [&](const OZMCQLSYMBOL* symbol) {
+        all = all || std::u16string_view(symbol->propertyName) == u"*";
+        if (all) return OZMERROR_SUCCESS;
+        return isSuccessfulFree(append(names.get(), OwnedString(newString(symbol->propertyName))))
+                   ? OZMERROR_SUCCESS
+                   : OZMERROR_OUT_OF_MEMORY;
+    }));
+    if (!all) selectedNames_ = std::move(names);
+    return OZMERROR_SUCCESS;
 }
 
 ReturnCode* ParsedQuery::evaluate(const CIMInstance& instance, bool& matches) {

@@ -21,11 +21,14 @@ public:
 
     std::u16string_view nameSpace() const { return schema_.nameSpace(); }
     CIMList* fromPaths() const { return fromPaths_.get(); }
+    /// The names of the selected properties; NULL when the list selects all.
+    CIMList* selectedNames() const { return selectedNames_.get(); }
 
     ReturnCode* evaluate(const CIMInstance& instance, bool& matches);
 
 private:
     OZMERROR listFromClasses();
+    OZMERROR listSelectedNames();
     OZMERROR test(const CIMInstance& instance, bool& matches);
     ReturnCode* refusedComparison() const;
 
@@ -33,6 +36,7 @@ private:
     Owned<OZMCQLPARSER, ozmCQLDestroyParser> parser_;
     gc::Vector<const OZMCQLSYMBOL*> fromClasses_;
     OwnedList<CIMObjectPath> fromPaths_;
+    OwnedList<CIMString> selectedNames_;
 };
 
 }  // namespace kelvor::query

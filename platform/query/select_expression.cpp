@@ -57,6 +57,7 @@ struct CIMSelectExp {
     ReturnCode* evaluate(const CIMInstance& instance, bool& matches);
     void close();
     CIMList* fromPaths();
+    CIMList* selectedNames();
 
     const OwnedString language;
     const OwnedString text;
@@ -143,6 +144,11 @@ CIMList* CIMSelectExp::fromPaths() {
     return latest_ ? latest_->query.fromPaths() : nullptr;
 }
 
+CIMList* CIMSelectExp::selectedNames() {
+    const std::lock_guard lock(mutex_);
+    return latest_ ? latest_->query.selectedNames() : nullptr;
+}
+
 // ---- Exports
 
 ReturnCode* OZMQSVCInitializeQueryService(KelvorHandle* handle) {
@@ -203,6 +209,10 @@ ReturnCode* closeCIMSelectExp(CIMSelectExp* expression) {
 
 CIMList* getAffectedClassList(CIMSelectExp* expression) {
     return expression ? expression->fromPaths() : nullptr;
+}
+
+CIMList* getSelectedPropertyList(CIMSelectExp* expression) {
+    return expression ? expression->selectedNames() : nullptr;
 }
 
 ReturnCode* evaluateCIMSelectExp(CIMSelectExp* expression, const CIMInstance* instance, int* matches) {

@@ -33,6 +33,23 @@ Status findClassesUnder(OZMREPHANDLE* handle, const CIMObjectPath* path, bool de
                          : ozmrepintGetCloseRelation(handle, baseID, OZMREPRelation::Child, ids));
 }
 
+/// The class's own, then those that its ancestors pass on and no nearer class sets.
+OZMERROR repClassGetQualifiers(OZMREPHANDLE* handle, const KnownClass& known, const Reading& reading,
+                               OwnedList<CIMQualifier>& qualifiers) {
+    const std::span<const OZMDBID> classes = reading.classesOf(known);
+    for (size_t level = 0; level < classes.size(); ++level) {
+        OwnedList<CIMQualifier> found;
+        OZM_TRY(ozmrepintGetQualifierListByElement(handle, classes[level], found));
+        const bool inherited = level > 0;
+        if (inherited) dropRestricted(found.get());
+        markPropagated(found.get(), inherited);
+        CIMList* merged = qualifiers.release();
+        mergeQualifiers(merged, found.release());
+        qualifiers.reset(merged);
+    }
+    return OZMERROR_SUCCESS;
+}
+
 }  // namespace
 
 OZMERROR readClass(OZMREPHANDLE* handle, const OZMDBID& classID, uint32_t flags, const PropertyFilter& filter,
@@ -52,8 +69,7 @@ OZMERROR readClass(OZMREPHANDLE* handle, const OZMDBID& classID, uint32_t flags,
     OwnedList<CIMMethod> methods;
     OwnedList<CIMProperty> properties;
     OZM_TRY(ignoringNotFound(getSuperclassName(handle, *known, out(superclass))));
-    if (reading.includeQualifiers) OZM_TRY(ozmrepintGetQualifierListByElement(handle, classID, qualifiers));
-    markPropagated(qualifiers.get(), /*inherited=*/false);
+    if (reading.includeQualifiers) OZM_TRY(repClassGetQualifiers(handle, *known, reading, qualifiers));
     if (!filter.names()) OZM_TRY(ozmrepintGetMethods(handle, *known, reading, methods));
     OZM_TRY(ozmrepintGetProperties(handle, *known, reading, properties));
 

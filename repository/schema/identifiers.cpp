@@ -39,13 +39,15 @@ OZMERROR classIDFromCIMInstance(OZMREPHANDLE* handle, const CIMInstance* instanc
     return classIDFromCIMObjectPath(handle, nullptr, instance->objectPath, id);
 }
 
+/// The class that the reference declares, which a default may name a subclass of; else its default's.
 OZMERROR classIDFromCIMProperty(OZMREPHANDLE* handle, const OZMDBID* namespaceID,
                                 const CIMProperty* reference, OZMDBID* id) {
     const CIMValue* value = reference->value;
     if (!value) return OZMERROR_FAILURE;
     const CIMObjectPath declared = {.className = value->referenceClass};
     const bool hasPath = value->type == kTypeReference && value->data.reference;
-    const CIMObjectPath* path = hasPath ? value->data.reference : &declared;
+    const bool hasDeclared = !viewOf(declared.className).empty();
+    const CIMObjectPath* path = hasPath && !hasDeclared ? value->data.reference : &declared;
     return hasText(path->className) ? classIDFromCIMObjectPath(handle, namespaceID, path, id)
                                     : OZMERROR_NOT_FOUND;
 }

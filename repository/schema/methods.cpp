@@ -7,6 +7,7 @@
 #include "statistics.h"
 #include "store/elements.h"
 #include "values/making.h"
+#include "values/unstorable.h"
 
 namespace kelvor::repo {
 namespace {
@@ -18,15 +19,19 @@ OZMERROR insertMethod(OZMREPHANDLE* handle, const OZMDBID& namespaceID, const OZ
     OZMDBID id{};
     OZM_TRY(ozmrepintInsertElement(handle, ElementType::Method, classID, method->name, flags, id));
     OZM_TRY(ozmrepintInsertReturnType(handle, id, method->returnType));
-    OZM_TRY(ozmrepintInsertParameters(handle, namespaceID, id, method->parameters));
-    return ozmrepintInsertQualifiers(handle, namespaceID, id, method->qualifiers);
+    OZM_TRY(carriedBy(ozmrepintInsertParameters(handle, namespaceID, id, method->parameters), u"method",
+                      method->name));
+    return carriedBy(ozmrepintInsertQualifiers(handle, namespaceID, id, method->qualifiers), u"method",
+                     method->name);
 }
 
+/// An ancestor's method that a nearer class declares again only passes its qualifiers on to that one.
 OZMERROR addMethod(OZMREPHANDLE* handle, const OZMREPELEMENT& element, bool inherited, bool includeQualifiers,
                    OwnedList<CIMMethod>& methods) {
     OwnedString name;
     OZM_TRY(varstringToCCIM(&element.name.string, out(name)));
-    if (inherited && findByName<CIMMethod>(methods.get(), viewOf(name.get()))) return OZMERROR_SUCCESS;
+    CIMMethod* overriding = inherited ? findByName<CIMMethod>(methods.get(), viewOf(name.get())) : nullptr;
+    if (overriding && !includeQualifiers) return OZMERROR_SUCCESS;
 
     CIMType returnType = kTypeInvalid;
     OwnedList<CIMQualifier> qualifiers;
@@ -39,7 +44,12 @@ OZMERROR addMethod(OZMREPHANDLE* handle, const OZMREPELEMENT& element, bool inhe
     OZM_TRY(deliver(newMethod(name.get(), nullptr, inherited, qualifiers.get(), returnType, parameters.get()),
                     out(method), name, qualifiers, parameters));
     if (element.flags & OZMREP_OVERRIDE) setMethodOverride(method.get());
+    if (inherited) dropRestricted(*method);
     markPropagated(*method, inherited);
+    if (overriding) {
+        mergeQualifiers(*overriding, *method);
+        return OZMERROR_SUCCESS;
+    }
     return addTo(methods, std::move(method));
 }
 

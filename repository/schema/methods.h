@@ -12,8 +12,9 @@ OZMERROR ozmrepintInsertMethods(OZMREPHANDLE* handle, const OZMDBID& namespaceID
                                 const CIMList* methods);
 
 /// The class's own by name, then those of each ancestor that no nearer class declares again, these
-/// marked as propagated with their qualifiers and those of their parameters. A local read of a class that has
-/// none gives no list.
+/// marked as propagated with their qualifiers and those of their parameters. A method and its parameters
+/// also carry the qualifiers that the methods which they override pass on (schema/propagation.h). A local
+/// read of a class that has none gives no list.
 OZMERROR ozmrepintGetMethods(OZMREPHANDLE* handle, const KnownClass& known, const Reading& reading,
                              OwnedList<CIMMethod>& methods);
 

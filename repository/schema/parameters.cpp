@@ -5,6 +5,7 @@
 #include "store/directory.h"
 #include "store/elements.h"
 #include "values/making.h"
+#include "values/unstorable.h"
 
 namespace kelvor::repo {
 namespace {
@@ -36,7 +37,8 @@ OZMERROR ozmrepintInsertParameter(OZMREPHANDLE* handle, const OZMDBID& namespace
             repParameteresGetReferenceID(handle, namespaceID, parameter, row.referenceClassID)));
     }
     OZM_TRY(handle->store->parameters.insert(row));
-    return ozmrepintInsertQualifiers(handle, namespaceID, row.elementID, parameter->qualifiers);
+    return carriedBy(ozmrepintInsertQualifiers(handle, namespaceID, row.elementID, parameter->qualifiers),
+                     u"parameter", parameter->name);
 }
 
 OZMERROR repParametersGetReferenceValue(OZMREPHANDLE* handle, const Row& row, CIMValue** value) {

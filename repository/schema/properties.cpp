@@ -5,6 +5,7 @@
 #include "schema/qualifiers.h"
 #include "statistics.h"
 #include "values/making.h"
+#include "values/unstorable.h"
 #include "values/variants.h"
 
 namespace kelvor::repo {
@@ -24,7 +25,7 @@ OZMERROR ozmrepintInsertProperty(OZMREPHANDLE* handle, const OZMDBID& namespaceI
     Held<Row> row;
     OZM_TRY(ozmrepintInsertElement(handle, ElementType::Property, classID, property->name, flagsOf(property),
                                    row.elementID));
-    OZM_TRY(setPropertyValue(row.value, property->value));
+    OZM_TRY(setDefaultValue(row.value, property->value));
     OZM_TRY(handle->store->properties.insert(row));
     OZM_TRY(repPropertiesInsertProvider(handle, classID, *property));
     return ozmrepintInsertQualifiers(handle, namespaceID, row.elementID, property->qualifiers);
@@ -58,24 +59,13 @@ OZMERROR repPropertiesGetProperty(OZMREPHANDLE* handle, const OZMREPELEMENT& ele
 }
 
 void repPropertyApplyFlavorRules(CIMProperty& inherited) {
-    removeIf<CIMQualifier>(inherited.qualifiers, [](const CIMQualifier* qualifier) {
-        return qualifier->flavors & kFlavorRestricted;
-    });
+    dropRestricted(inherited.qualifiers);
 }
 
 /// Gives an overriding property what it does not say itself.
 void repPropertyMergeQualifiers(CIMProperty& property, OwnedProperty overridden) {
     if (propertyIsKey(overridden.get())) setPropertyKey(&property);
-    if (!overridden->qualifiers) return;
-    removeIf<CIMQualifier>(overridden->qualifiers, [&](const CIMQualifier* qualifier) {
-        return findByName<CIMQualifier>(property.qualifiers, nameOf(qualifier));
-    });
-    CIMList* inherited = std::exchange(overridden->qualifiers, nullptr);
-    if (property.qualifiers) {
-        appendListToList(property.qualifiers, inherited);
-    } else {
-        property.qualifiers = inherited;
-    }
+    mergeQualifiers(property.qualifiers, std::exchange(overridden->qualifiers, nullptr));
 }
 
 /// The properties of a line of classes, gathered from the top down.
@@ -119,7 +109,8 @@ OZMERROR ozmrepintInsertProperties(OZMREPHANDLE* handle, const OZMDBID& namespac
                                    const CIMList* properties) {
     const CountedScope counted(handle->store->statistics, Statistic::InsertProperties);
     for (const CIMProperty* property : elements<CIMProperty>(properties)) {
-        OZM_TRY(ignoringDuplicate(ozmrepintInsertProperty(handle, namespaceID, classID, property)));
+        const OZMERROR inserted = ozmrepintInsertProperty(handle, namespaceID, classID, property);
+        OZM_TRY(ignoringDuplicate(carriedBy(inserted, u"property", property->name)));
     }
     return OZMERROR_SUCCESS;
 }

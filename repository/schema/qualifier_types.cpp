@@ -4,6 +4,7 @@
 #include "schema/qualifiers.h"
 #include "store/elements.h"
 #include "values/making.h"
+#include "values/unstorable.h"
 #include "values/variants.h"
 
 namespace kelvor::repo {
@@ -126,7 +127,7 @@ OZMERROR qtypeToCCIM(OZMREPHANDLE* handle, const OZMREPQUALIFIERTYPEREC* record,
 }
 
 OZMERROR qtypeFromCCIM(OZMREPHANDLE*, const CIMQualifierType* declaration, OZMREPQUALIFIERTYPEREC* record) {
-    OZM_TRY(setValue(record->value, declaration->value));
+    OZM_TRY(carriedBy(setValue(record->value, declaration->value), u"qualifier type", declaration->name));
     record->type = declaration->value->type;
     record->flavors = declaration->flavors;
     record->scope = declaration->scope;

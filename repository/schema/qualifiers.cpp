@@ -6,6 +6,7 @@
 #include "schema/qualifier_types.h"
 #include "statistics.h"
 #include "values/making.h"
+#include "values/unstorable.h"
 #include "values/variants.h"
 
 namespace kelvor::repo {
@@ -21,7 +22,7 @@ OZMERROR ozmrepintInsertQualifier(OZMREPHANDLE* handle, const OZMDBID& namespace
     row.elementID = elementID;
     row.qualifierTypeID = declaration.id;
     row.flags = flagIf(qualifier.propagated, OZMREP_PROPAGATED);
-    OZM_TRY(setValue(row.value, qualifier.value));
+    OZM_TRY(carriedBy(setValue(row.value, qualifier.value), u"qualifier", qualifier.name));
     return handle->store->qualifiers.insert(row);
 }
 

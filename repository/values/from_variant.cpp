@@ -82,11 +82,23 @@ OZMERROR readNullReference(OZMSERIALIZER* block, CIMValue** value) {
     return OZMERROR_SUCCESS;
 }
 
-OZMERROR convUnserializeObjectPath(OZMSERIALIZER* block, CIMValue** value) {
+/// A path, and for a default maybe the host and the declared class after it.
+OZMERROR convUnserializeObjectPath(OZMSERIALIZER* block, uint32_t fieldCount, CIMValue** value) {
     uint32_t index = 1;
     OwnedPath path;
+    OwnedString host;
+    OwnedString referenceClass;
     OZM_TRY(unserializeCIMObjectPath(block, &index, out(path)));
-    return deliverValue(kTypeReference, path, value);
+    if (index < fieldCount) {
+        OZM_TRY(unserializeCIMString(block, &index, out(host)));
+        OZM_TRY(unserializeCIMString(block, &index, out(referenceClass)));
+        if (index != fieldCount) return OZMERROR_INVALID_FORMAT;
+        if (host && !setObjectPathHost(path.get(), host.get())) return OZMERROR_OUT_OF_MEMORY;
+        disown(host);
+    }
+    OZM_TRY(deliverValue(kTypeReference, path, value));
+    setCIMValueReferenceType(*value, referenceClass.release());
+    return OZMERROR_SUCCESS;
 }
 
 OZMERROR convBinaryVariant(std::string_view bytes, CIMValue** value) {
@@ -104,7 +116,7 @@ OZMERROR convBinaryVariant(std::string_view bytes, CIMValue** value) {
 
     if (type == kTypeReference) {
         return fieldCount == kNullReferenceFields ? readNullReference(block.get(), value)
-                                                  : convUnserializeObjectPath(block.get(), value);
+                                                  : convUnserializeObjectPath(block.get(), fieldCount, value);
     }
     if (!isArrayType(type) || type > arrayOf(kTypeReference)) return OZMERROR_INVALID_FORMAT;
     return convArrayFromVariant(block.get(), fieldCount, type, value);

@@ -2,6 +2,7 @@
 #include "ozmrepository/serialization.h"
 #include "values/fields.h"
 #include "values/making.h"
+#include "values/unstorable.h"
 #include "values/variants.h"
 
 namespace kelvor::repo {
@@ -31,10 +32,32 @@ OZMERROR convSerializeObjectPath(const CIMValue& value, OZMSERIALIZER* serialize
     return writeWord(1, serializer);
 }
 
+/// Whether a default says more than its path holds: where the path leads, or the class that the reference
+/// declares when that is not the path's.
+bool saysMoreThanItsPath(const CIMValue& value) {
+    if (value.type != kTypeReference || value.isNull || !value.data.reference) return false;
+    const CIMObjectPath& path = *value.data.reference;
+    return !viewOf(path.host).empty() ||
+           (!viewOf(value.referenceClass).empty() && viewOf(value.referenceClass) != viewOf(path.className));
+}
+
+OZMERROR convSerializeDefaultReference(const CIMValue& value, OZMSERIALIZER* serializer) {
+    OZM_TRY(serializeCIMObjectPath(value.data.reference, serializer));
+    OZM_TRY(serializeCIMString(value.data.reference->host, serializer));
+    return serializeCIMString(value.referenceClass, serializer);
+}
+
 OZMERROR writeElement(CIMType type, const CIMValue& element, OZMSERIALIZER* serializer) {
-    if (type == kTypeChar16 || type == kTypeReference) return OZMERROR_NOT_IMPLEMENTED;
+    if (type == kTypeChar16 || type == kTypeReference)
+        return refuseUnstorable(u"the elements of the array value",
+                                u"it keeps no elements of char16 or reference arrays, only empty ones");
     if (!element.isNull && element.type != type) return OZMERROR_TYPE_MISMATCH;
-    if (!keepsNullElements(type) && element.isNull) return OZMERROR_NOT_IMPLEMENTED;
+    if (!keepsNullElements(type) && element.isNull) {
+        return refuseUnstorable(
+            u"the null element in the array value",
+            u"it keeps null elements only in arrays of datetime values, as in other arrays "
+            u"zero bytes stand for the number 0 and an empty field for \"\"");
+    }
 
     if (const FixedType* fixed = fixedTypeOf(type)) {
         return ozmSerializerInsert(serializer, numberIn(element), fixed->width);
@@ -83,6 +106,12 @@ OZMERROR setPropertyValue(OZMDBVariantField<32>& field, const CIMValue* value) {
     const CIMValue carrier = {.type = isArrayType(value->type) ? arrayOf(kTypeString) : kTypeString,
                               .isNull = value->isNull};
     return setValue(field, &carrier);
+}
+
+OZMERROR setDefaultValue(OZMDBVariantField<32>& field, const CIMValue* value) {
+    if (!value || !saysMoreThanItsPath(*value)) return setPropertyValue(field, value);
+    OZM_TRY(ozmdbVariantInitialize(32, &field.variant));
+    return setBinary(&field.variant, *value, convSerializeDefaultReference);
 }
 
 }  // namespace kelvor::repo

@@ -1,9 +1,14 @@
 // Values as the variants of rows. References and arrays are binary variants that hold a serializer:
 //
 //     reference        i32 14 | path
+//     default          i32 14 | path | host | reference class
 //     null reference   i32 14 | a path of only the reference class | u32 1
 //     array            i32 array type | u32 count | one field for each element
 //     empty array      i32 array type | u32 0 | u32 1
+//
+// A reference property's default keeps the host of its path and the class that the property declares
+// when they say more than the path: a build that does not know those two fields reads the path alone. A
+// path has 4 fields or many more, so neither form has the 5 of a null reference.
 //
 // A null array is an array of count 0 without the mark, as every array without elements was before
 // the mark. An element is a number in its width, UTF-16 text with its terminator (an empty field for
@@ -38,5 +43,8 @@ bool isAbsentObject(const CIMValue* value);
 
 /// setValue, but an absent object becomes the null string, or array of strings, that would carry it.
 OZMERROR setPropertyValue(OZMDBVariantField<32>& field, const CIMValue* value);
+
+/// setPropertyValue for the default of a class's property, which a reference gives whole.
+OZMERROR setDefaultValue(OZMDBVariantField<32>& field, const CIMValue* value);
 
 }  // namespace kelvor::repo

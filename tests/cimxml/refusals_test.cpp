@@ -30,6 +30,11 @@ std::string nestedInstances(int levels) {
 /// Well formed, but the parser would have to keep every level.
 const std::string kAbyss = repeated("<a>", 2000) + repeated("</a>", 2000);
 
+std::string notParsed(const std::string& reason, int line, int column) {
+    return "1 The request body cannot be parsed as XML: " + reason + ", at line " + std::to_string(line) +
+           ", column " + std::to_string(column);
+}
+
 TEST_F(Refusals, WhatIsNoSingleRequestIsAnsweredAsUnknown) {
     std::string entityChain = "<!ENTITY e0 'x'>";
     for (int i = 1; i < 40000; ++i)
@@ -46,10 +51,14 @@ TEST_F(Refusals, WhatIsNoSingleRequestIsAnsweredAsUnknown) {
          noOperation},
         {xml::message(xml::element("MULTIREQ", "", simple + simple)),
          "7 Multiple requests are not supported!!"},
-        {withDoctype(entityChain), "1 -"},
-        {withDoctype("<!ATTLIST CLASSNAME NAME CDATA 'C'>"), "1 -"},
-        {xml::request("GetClass", xml::parameter("ClassName", xml::value("\xFF"))), "1 -"},
-        {xml::request("GetClass", kAbyss), "1 -"},
+        // The parser's reason, and where it stopped.
+        {withDoctype(entityChain),
+         notParsed("it declares an entity or attribute defaults, which a request may not", 1, 28)},
+        {withDoctype("<!ATTLIST CLASSNAME NAME CDATA 'C'>"),
+         notParsed("it declares an entity or attribute defaults, which a request may not", 1, 47)},
+        {xml::request("GetClass", xml::parameter("ClassName", xml::value("\xFF"))),
+         notParsed("not well-formed (invalid token)", 1, 306)},
+        {xml::request("GetClass", kAbyss), notParsed("its elements nest more than 1024 deep", 1, 3332)},
     };
     for (const auto& [body, error] : cases) {
         const Answer answer = ask(body);
@@ -68,7 +77,11 @@ TEST_F(Refusals, NullArguments) {
 TEST_F(Refusals, NoTruncatedRequestIsServedOrToldAnEarlierError) {
     for (size_t length = kGetClass.find("<LOCALNAMESPACEPATH"); length < kGetClass.size(); ++length) {
         manager.ask(xml::request("GetClass"));
-        EXPECT_EQ(ask(kGetClass.substr(0, length)).error(), "1 -") << length;
+        EXPECT_THAT(
+            ask(kGetClass.substr(0, length)).error(),
+            MatchesRegex("1 The request body cannot be parsed as XML: (unclosed token|no element found), "
+                         "at line 1, column [0-9]+"))
+            << length;
     }
     EXPECT_EQ(takeCalls(), "");
 }

@@ -149,6 +149,53 @@ TEST(ClassChecks, ARefusedClassGetsItsReasonAndIsNotStored) {
     EXPECT_THAT(namesOf<CIMObjectPath>(stored), ElementsAre("Element", "Link"));
 }
 
+// A reference declares its class; a default may name that class or any of its subclasses, wherever it leads.
+TEST(ClassChecks, AReferenceDefaultNamesTheDeclaredClassOrASubclass) {
+    const SchemaServer server;
+    createBase(server);
+    server.createAll({classOf("Fan", "Element", {},
+                              {declared("Id", {qualifier("Override", textValue("Id")), flag("Key", true)})}),
+                      classOf("Room")});
+    const auto defaulting = [](const char* name, const char* superclass, const char* declaredClass,
+                               CIMObjectPath* target) {
+        CIMValue* value = newCIMValue(kTypeReference, target);
+        setCIMValueReferenceType(value, string(declaredClass));
+        return classOf(name, superclass, {}, {declared("R", {}, value)});
+    };
+    const auto notDerived = [](const std::string& named, const std::string& declaredClass) {
+        return "4 The default value of the reference property 'R' names the class '" + named +
+               "', which is neither '" + declaredClass + "' nor one of its subclasses.";
+    };
+    const std::pair<CIMClass*, std::string> cases[] = {
+        {defaulting("Same", nullptr, "Element", instancePath("Element")), "ok"},
+        {defaulting("Sub", nullptr, "Element", instancePath("fan")), "ok"},
+        {defaulting("SubClassPath", nullptr, "ELEMENT", classPath("Fan")), "ok"},
+        {defaulting("Hosted", nullptr, "Element", path("elsewhere.example", kNamespace, "Fan")), "ok"},
+        {defaulting("Relative", nullptr, "Element", path(nullptr, nullptr, "Fan", newCIMPropertyList())),
+         "ok"},
+        {defaulting("Below", "Fan", "Element", instancePath("below")), "ok"},
+        {defaulting("Itself", nullptr, "Itself", instancePath("itself")), "ok"},
+        {defaulting("Up", nullptr, "Fan", instancePath("Element")), notDerived("Element", "Fan")},
+        {defaulting("Aside", nullptr, "Element", instancePath("Room")), notDerived("Room", "Element")},
+        {defaulting("Top", nullptr, "Element", instancePath("Top")), notDerived("Top", "Element")},
+        {defaulting("Beside", "Fan", "Room", instancePath("Beside")), notDerived("Beside", "Room")},
+        {defaulting("Ahead", nullptr, "Ahead", instancePath("Fan")), notDerived("Fan", "Ahead")},
+        {defaulting("New", nullptr, "Absent", instancePath("Fan")),
+         "1 Referenced class 'Absent' does not exist"},
+        {defaulting("New", "Absent", "Element", instancePath("New")),
+         R"(10 Repository getClass against class '\root/test:Absent'failed)"},
+    };
+    for (const auto& [newClass, expected] : cases) {
+        EXPECT_EQ(outcome(server.create(newClass)), expected) << narrow(nameOf(newClass));
+    }
+
+    CIMClass* hosted = nullptr;
+    ASSERT_OK(server->ozm_GetClass(classPath("Hosted"), 1, 1, 0, nullptr, &hosted));
+    const CIMValue* value = static_cast<const CIMProperty*>(getFirst(hosted->properties)->element)->value;
+    EXPECT_EQ(shown(value->referenceClass), "Element");
+    EXPECT_EQ(shown(value->data.reference), "//elsewhere.example/root/test:Fan");
+}
+
 TEST(ClassChecks, NamesOfAnyScriptAreIdentifiers) {
     const SchemaServer server;
     ASSERT_OK(

@@ -54,7 +54,7 @@ TEST(RepositoryRequests, QualifierTypesAreSetReadAndDeleted) {
     ASSERT_OK(server->ozm_EnumQualTypes(classPath(nullptr), &listed));
     EXPECT_THAT(namesOf<CIMQualifierType>(listed), IsEmpty());
     EXPECT_EQ(outcome(server->ozm_EnumQualTypes(classPath(nullptr, "absent"), &listed)),
-              "3 EnumQualTypes of 'absent': the namespace does not exist");
+              "3 EnumerateQualifierTypes of 'absent': the namespace does not exist");
 
     for (const char* name : {"B", "A"}) {
         ASSERT_OK(server->ozm_SetQualifierType(
@@ -113,7 +113,8 @@ TEST(RepositoryRequests, FailuresHaveTheirCodeAndTextAndHandOutNothing) {
         {server->ozm_EnumClassNames(nullptr, 0, &list), "4 Object Path namespace is NULL"},
         {server->ozm_EnumClassNames(classPath("Absent"), 0, &list), "5 There is no class 'Absent'"},
         {server->ozm_EnumClassNames(elsewhere, 0, &list), "3 There is no namespace 'absent'"},
-        {server->ozm_EnumClasses(elsewhere, 0, 0, 0, 0, &list), "3 EnumClasses failed"},
+        {server->ozm_EnumClasses(elsewhere, 0, 0, 0, 0, &list),
+         "3 EnumerateClasses of 'absent': the namespace does not exist"},
         {server->ozm_Associators(invalid, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, &list),
          "4 Invalid Object Path parameter 1"},
         {server->ozm_AssociatorNames(elsewhere, nullptr, nullptr, nullptr, nullptr, &list),

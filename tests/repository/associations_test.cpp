@@ -5,6 +5,7 @@
 namespace kelvor::test {
 namespace {
 
+using testing::Contains;
 using testing::UnorderedElementsAre;
 using testing::UnorderedElementsAreArray;
 
@@ -190,6 +191,23 @@ TEST_F(ClassAssociations, ComeNearestFirstAndCanBeWalkedAgain) {
         }
     }
     EXPECT_THAT(*first, testing::Contains("/root/test:Dependency"));
+}
+
+// A default may name a subclass; the association still joins the class that the reference declares.
+TEST_F(ClassAssociations, JoinTheDeclaredClassWhateverTheDefaultNames) {
+    CIMValue* computer = reference(instancePath("Computer", {key("Name", textValue("c1"))}));
+    setCIMValueReferenceType(computer, string("Element"));
+    ASSERT_EQ(create("Pointer", {.properties = listOf({declaredKey("Left", computer),
+                                                       declaredKey("Right", referenceTo("Port"))})}),
+              CIM_ERR_SUCCESS);
+    EXPECT_THAT(read("Pointer", {.localOnly = true, .qualifiers = false}),
+                ElementsAre("Pointer", R"(Left: REFERENCE<Element> /root/test:Computer.Name="c1" key)",
+                            "Right: REFERENCE<Port> (null) key"));
+    EXPECT_THAT(names<CIMObjectPath>(ozmrepGetReferenceClassNames, classPath("Device"), nullptr, u"Left"),
+                Contains("Pointer"));
+    EXPECT_THAT(names<CIMObjectPath>(ozmrepGetAssociatorClassNames, classPath("Port"), u"Pointer", nullptr,
+                                     nullptr, nullptr),
+                ElementsAre("Element"));
 }
 
 TEST_F(ClassAssociations, HonourTheOtherArguments) {

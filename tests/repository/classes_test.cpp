@@ -68,16 +68,55 @@ TEST_F(Classes, OverridesLeaveOneMemberOfANameAndKeepKeys) {
     EXPECT_THAT(
         read("B"),
         ElementsAre(
-            "B : A", "Size: UINT32 2 propagated",
+            R"(B : A [Description="a" propagated])", "Size: UINT32 2 propagated",
             R"(id: UINT32 (null) key [Override="ID"] [Key=TRUE propagated] [Description="a" propagated])",
-            "reset(): UINT16", R"(Start(): UINT8 propagated [Description="s" propagated])"));
-    EXPECT_THAT(read("C"), ElementsAre("C : B", "Size: UINT32 2 propagated", "Extra: UINT32 4",
-                                       R"(Id: UINT32 3 key [Description="c"] [Key=TRUE propagated])",
-                                       "reset(): UINT16 propagated",
-                                       R"(Start(): UINT8 propagated [Description="s" propagated])"));
+            R"(reset(): UINT16 [Description="a" propagated])",
+            R"(Start(): UINT8 propagated [Description="s" propagated])"));
+    EXPECT_THAT(read("C"),
+                ElementsAre(R"(C : B [Description="a" propagated])", "Size: UINT32 2 propagated",
+                            "Extra: UINT32 4", R"(Id: UINT32 3 key [Description="c"] [Key=TRUE propagated])",
+                            R"(reset(): UINT16 propagated [Description="a" propagated])",
+                            R"(Start(): UINT8 propagated [Description="s" propagated])"));
     EXPECT_THAT(read("C", {.qualifiers = false}), testing::Contains("Id: UINT32 3 key"));
     EXPECT_THAT(read("C", {.localOnly = true, .qualifiers = false}),
                 ElementsAre("C : B", "Extra: UINT32 4", "Id: UINT32 3"));
+}
+
+// A restricted qualifier stays where it is set; the others reach every subclass that does not set its own.
+TEST_F(Classes, QualifiersReachSubclassesAsTheirFlavorsSay) {
+    ASSERT_EQ(declare("Version", none(kTypeString), kFlavorRestricted), CIM_ERR_SUCCESS);
+    const auto versioned = [](const char* text) {
+        return listOf({qualifier("Version", textValue("1")), qualifier("Description", textValue(text))});
+    };
+    const auto start = [&](const char* text, CIMList* qualifiers) {
+        return method("Start", kTypeUint8, listOf({property("When", none(kTypeUint32), qualifiers)}),
+                      versioned(text));
+    };
+    create("A", {.qualifiers = versioned("a"),
+                 .methods = listOf(
+                     {start("s", versioned("w")), method("Stop", kTypeUint8, nullptr, versioned("t"))})});
+    create("B", {.superclass = "A", .methods = listOf({start("b", nullptr)})});
+    create("C", {.superclass = "B", .qualifiers = described("c")});
+
+    EXPECT_THAT(read("A"), ElementsAre(R"(A [Description="a"] [Version="1"])",
+                                       R"(Start(When: UINT32 (null) [Description="w"] [Version="1"]): UINT8 )"
+                                       R"([Description="s"] [Version="1"])",
+                                       R"(Stop(): UINT8 [Description="t"] [Version="1"])"));
+    EXPECT_THAT(read("B"), ElementsAre(R"(B : A [Description="a" propagated])",
+                                       R"(Start(When: UINT32 (null) [Description="w" propagated]): UINT8 )"
+                                       R"([Description="b"] [Version="1"])",
+                                       R"(Stop(): UINT8 propagated [Description="t" propagated])"));
+    EXPECT_THAT(read("C"),
+                ElementsAre(R"(C : B [Description="c"])",
+                            R"(Start(When: UINT32 (null) [Description="w" propagated]): UINT8 propagated )"
+                            R"([Description="b" propagated])",
+                            R"(Stop(): UINT8 propagated [Description="t" propagated])"));
+    EXPECT_THAT(read("C", {.localOnly = true}), ElementsAre(R"(C : B [Description="c"])"));
+    EXPECT_THAT(read("B", {.localOnly = true}),
+                ElementsAre("B : A", R"(Start(When: UINT32 (null)): UINT8 [Description="b"] [Version="1"])"));
+    EXPECT_THAT(
+        read("C", {.qualifiers = false}),
+        ElementsAre("C : B", "Start(When: UINT32 (null)): UINT8 propagated", "Stop(): UINT8 propagated"));
 }
 
 TEST_F(Classes, ReferencesKeepTheirClasses) {

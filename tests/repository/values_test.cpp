@@ -37,11 +37,13 @@ std::string bytesOf(const OwnedSerializer& serializer) {
     return {static_cast<const char*>(data), size};
 }
 
-/// The variant's code and bytes.
-std::pair<uint32_t, std::string> stored(const CIMValue* value) {
+using Setter = OZMERROR (*)(OZMDBVariantField<32>&, const CIMValue*);
+
+/// The variant's code and bytes, as a qualifier or a property's default stores them.
+std::pair<uint32_t, std::string> stored(const CIMValue* value, Setter set = repo::setValue<32>) {
     Row row;
     std::string_view bytes;
-    EXPECT_EQ(repo::setValue(row.value, value), OZMERROR_SUCCESS);
+    EXPECT_EQ(set(row.value, value), OZMERROR_SUCCESS);
     EXPECT_EQ(repo::getBytes(row.value.variant, bytes), OZMERROR_SUCCESS);
     return {row.value.variant.type, std::string(bytes)};
 }
@@ -56,6 +58,7 @@ std::string loaded(uint32_t code, const std::string& bytes, OZMREPHANDLE* handle
     return result ? narrow(ozmErrorGetString(result)) : typed(value.get());
 }
 
+/// Every stored form drops its host but that of a property's default.
 CIMObjectPath* examplePath() {
     CIMProperty* id = property("Id", uint32(5));
     setPropertyKey(id);
@@ -95,7 +98,10 @@ TEST_F(Values, OfEveryTypeComeBackAsTheyWentIn) {
     add(array(kTypeDateTime, {none(kTypeDateTime), newCIMValue(kTypeDateTime, kMoment)}));
     add(reference(
         instancePath("Outer", {key("Inner", reference(instancePath("In", {key("K", textValue("é"))})))})));
-    add(reference(examplePath()), "REFERENCE /root/x:C.Id=5");
+    add(reference(examplePath()));
+    CIMValue* declared = reference(examplePath());
+    setCIMValueReferenceType(declared, string("Base"));
+    add(declared);
     add(textValue(""));
     add(array(kTypeString, {textValue(""), textValue("x")}));
     add(array(kTypeString, {}));
@@ -139,6 +145,18 @@ TEST(StoredValues, HaveFixedBytes) {
     EXPECT_EQ(stored(reference(examplePath())), std::pair(21U, block(pathFields)));
     EXPECT_EQ(stored(referenceTo("C")),
               std::pair(21U, block({word(14), "", "C\0"s, word(0xFFFFFFFF), word(1)})));
+
+    // A default keeps its host and its declared class, where they say more than the path.
+    CIMValue* declared = reference(examplePath());
+    setCIMValueReferenceType(declared, string("Base"));
+    Texts declaredFields = pathFields;
+    declaredFields.insert(declaredFields.end(), {"dropped\0"s, "Base\0"s});
+    EXPECT_EQ(stored(declared, repo::setDefaultValue), std::pair(21U, block(declaredFields)));
+    EXPECT_EQ(loaded(21, block(declaredFields)), "REFERENCE<Base> //dropped/root/x:C.Id=5");
+    setObjectPathHost(declared->data.reference, nullptr);
+    setCIMValueReferenceType(declared, string("C"));
+    EXPECT_EQ(stored(declared, repo::setDefaultValue), std::pair(21U, block(pathFields)));
+    EXPECT_EQ(stored(referenceTo("C"), repo::setDefaultValue), stored(referenceTo("C")));
 
     // "" and [] have forms of their own; null keeps the one that it always had.
     EXPECT_EQ(stored(textValue("")), std::pair(17U, "\0"s));
@@ -196,6 +214,12 @@ TEST(StoredValues, ThatAreDamagedFail) {
         fields.insert(fields.end(), kExamplePathFields.begin(),
                       kExamplePathFields.begin() + std::ptrdiff_t(count));
         if (fields.size() != 5) blocks.push_back(block(fields));  // Five fields are a null reference.
+    }
+    for (const Texts& after : {Texts{""}, Texts{"", "", ""}, Texts{"\xFF\0"s, ""}}) {
+        Texts fields = {word(14)};
+        fields.insert(fields.end(), kExamplePathFields.begin(), kExamplePathFields.end());
+        fields.insert(fields.end(), after.begin(), after.end());
+        blocks.push_back(block(fields));
     }
     for (const std::string& bytes : blocks)
         EXPECT_EQ(loaded(21, bytes), "OZMERROR_INVALID_FORMAT") << bytes.size();

@@ -81,7 +81,83 @@ bool isMember(const XmlElement& element) {
     return element.name.starts_with("PROPERTY") || element.name == "METHOD";
 }
 
+/// One element as each class of a lineage declares it, the class first; NULL where a class does not.
+using Declarations = std::vector<const XmlElement*>;
+
+Declarations namesakesIn(const Declarations& owners, const XmlElement& element) {
+    Declarations namesakes;
+    for (const XmlElement* owner : owners)
+        namesakes.push_back(childNamed(owner, element.name, element["NAME"]));
+    return namesakes;
+}
+
+std::string qualifierFact(const XmlElement& qualifier, bool propagated) {
+    return xml::join(lowered(qualifier["NAME"]), propagated ? " (propagated)" : "", " = ",
+                     valueOf(qualifier));
+}
+
+Facts qualifiersOf(const XmlElement& element) {
+    Facts facts;
+    for (const XmlElement& qualifier : element.children) {
+        if (qualifier.name == "QUALIFIER")
+            facts.insert(qualifierFact(qualifier, qualifier["PROPAGATED"] == "true"));
+    }
+    return facts;
+}
+
+/// The nearest declaration of each qualifier counts; above the class itself, only those that propagate.
+Facts expectedQualifiers(const Declarations& declarations, const QualifierNames& restricted) {
+    Facts facts;
+    std::set<std::string> names;
+    for (size_t level = 0; level < declarations.size(); ++level) {
+        if (!declarations[level]) continue;
+        for (const XmlElement& qualifier : declarations[level]->children) {
+            const std::string name = lowered(qualifier["NAME"]);
+            if (qualifier.name != "QUALIFIER" || (level > 0 && restricted.contains(name))) continue;
+            if (names.insert(name).second) facts.insert(qualifierFact(qualifier, level > 0));
+        }
+    }
+    return facts;
+}
+
+/// The facts of one set that the other lacks, each cut short: a description runs to pages.
+std::string missingFrom(const Facts& facts, const Facts& others) {
+    constexpr size_t kShown = 80;
+    std::string missing;
+    for (const std::string& fact : facts) {
+        if (!others.contains(fact)) missing += "\n    " + fact.substr(0, kShown);
+    }
+    return missing;
+}
+
+void expectQualifiersOf(const XmlElement& element, const Declarations& declarations,
+                        const QualifierNames& restricted, const std::string& place) {
+    const Facts read = qualifiersOf(element);
+    const Facts expected = expectedQualifiers(declarations, restricted);
+    EXPECT_TRUE(read == expected) << place << "\n  read without cause:" << missingFrom(read, expected)
+                                  << "\n  not read:" << missingFrom(expected, read);
+}
+
 }  // namespace
+
+void expectInheritedQualifiers(const Lineage& sent, const QualifierNames& restricted,
+                               const XmlElement& deep) {
+    const std::string className = deep["NAME"];
+    const Declarations classes(sent.begin(), sent.end());
+    expectQualifiersOf(deep, classes, restricted, className);
+    for (const XmlElement& member : deep.children) {
+        if (!isMember(member)) continue;
+        const std::string place = className + "." + member["NAME"];
+        const Declarations members = namesakesIn(classes, member);
+        expectQualifiersOf(member, members, restricted, place);
+        for (const XmlElement& parameter : member.children) {
+            if (parameter.name.starts_with("PARAMETER")) {
+                expectQualifiersOf(parameter, namesakesIn(members, parameter), restricted,
+                                   place + "(" + parameter["NAME"] + ")");
+            }
+        }
+    }
+}
 
 void expectPropagationMarks(const XmlElement& local, const XmlElement& deep) {
     const std::string className = deep["NAME"];

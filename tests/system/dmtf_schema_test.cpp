@@ -25,6 +25,16 @@ public:
             order.push_back(parsed["NAME"]);
             classes.emplace(order.back(), std::move(parsed));
         }
+        for (const std::string& text : dmtfSchema().qualifierTypes) {
+            const XmlElement declaration = XmlElement::parse(text);
+            if (declaration["TOSUBCLASS"] == "false") restricted.insert(declaration["NAME"]);
+        }
+    }
+
+    Lineage lineageOf(std::string name) const {
+        Lineage lineage;
+        for (; !name.empty(); name = (*lineage.back())["SUPERCLASS"]) lineage.push_back(&classes.at(name));
+        return lineage;
     }
 
     bool isA(const std::string& name, const std::string& ancestor) const {
@@ -59,6 +69,8 @@ public:
 
     std::vector<std::string> order;
     std::map<std::string, XmlElement> classes;
+    /// The qualifier types that stay with the element that carries them.
+    QualifierNames restricted;
 };
 
 XmlElement validAnswer(const CimAnswer& answer) {
@@ -115,6 +127,7 @@ TEST(DmtfSchema, LoadsReadsBackAfterARestartAndDeletes) {
                                                                      {"LocalOnly", xml::value("FALSE")}}))
                                     .find("CLASS");
         expectPropagationMarks(local, deep);
+        expectInheritedQualifiers(model.lineageOf(name), model.restricted, deep);
         expectEmbeddedObjectMarks(deep);
         embedded += embeddedObjectsIn(local);
         sentEmbedded += embeddedQualifiersIn(sent);

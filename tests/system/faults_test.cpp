@@ -525,6 +525,10 @@ TEST_F(FullDisk, AStopThatCannotWriteTheBackupExitsWithOneAndLosesNothing) {
 }
 
 TEST_F(FullDisk, AFailedPeriodicCopyRefusesChangesWithTheReasonUntilThereIsRoomAndReadsGoOn) {
+    const auto declaration = [](const char* name) {
+        return xml::element("QUALIFIER.DECLARATION", xml::join("NAME='", name, "' TYPE='string'"), "");
+    };
+    ASSERT_EQ(client().define(declaration("Unused")).code(), 0);
     ASSERT_EQ(define("Accepted").code(), 0);
     disk_->leave(0);
     // What fits in the room that the file holds in reserve is taken, and the rest refused.
@@ -542,6 +546,14 @@ TEST_F(FullDisk, AFailedPeriodicCopyRefusesChangesWithTheReasonUntilThereIsRoomA
     EXPECT_EQ(answer.code(), CIM_ERR_FAILED);
     EXPECT_THAT(answer.body, HasSubstr("DESCRIPTION=\"the database&apos;s backup could not be written"));
     EXPECT_TRUE(isStored("Accepted"));
+    // Qualifier types are refused for that reason too, and no class is blamed.
+    for (const CimAnswer& declarationRefused :
+         {client().define(declaration("Late")),
+          client().call("DeleteQualifier", {{"QualifierName", xml::value("Unused")}})}) {
+        EXPECT_EQ(declarationRefused.code(), CIM_ERR_FAILED);
+        EXPECT_THAT(declarationRefused.body,
+                    HasSubstr("DESCRIPTION=\"the database&apos;s backup could not be written"));
+    }
 
     disk_->makeRoom();
     EXPECT_EQ(client().define(xml::cimClass("Small", "")).code(), 0);

@@ -1,5 +1,7 @@
-// ExecQuery from the wire to the example provider's filter.
+// ExecQuery and the enumeration of instances, from the wire to the example provider.
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 #include "cimapi/return_code.h"
 #include "support/cimxml/dmtf_data.h"
@@ -38,6 +40,66 @@ TEST_F(Query, FiltersAClassAndItsSubclasses) {
     EXPECT_EQ(matches("SELECT Name FROM Example_Fan f WHERE f.Speed * 2 > 3000 OR Name = 'fan0'"),
               "fan0 fan1 ");
     EXPECT_EQ(matches("SELECT * FROM Example_Device WHERE Model = 'none'"), "");
+}
+
+/// For each instance answered: the key of its path, and the names of its properties in name order.
+std::string shapesOf(const CimAnswer& answer) {
+    if (answer.code() != CIM_ERR_SUCCESS) return "error " + std::to_string(answer.code());
+    std::string shapes;
+    const XmlElement document = answer.xml();
+    std::vector<const XmlElement*> objects = document.findAll("VALUE.OBJECTWITHPATH");
+    if (objects.empty()) objects = document.findAll("VALUE.NAMEDINSTANCE");
+    for (const XmlElement* object : objects) {
+        shapes += object->find("INSTANCENAME").find("KEYVALUE").text + ":";
+        std::vector<std::string> names;
+        for (const XmlElement* property : object->find("INSTANCE").findAll("PROPERTY"))
+            names.push_back((*property)["NAME"]);
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) shapes += " " + name;
+        shapes += "; ";
+    }
+    return shapes;
+}
+
+TEST_F(Query, AnswersEachInstanceWithWhatItSelectsAndItsPath) {
+    const std::string all = "Enabled Model Name Speed Watts";
+    const std::pair<std::string, std::string> cases[] = {
+        {"SELECT Watts FROM Example_Device WHERE Watts > 100", "cpu0: Watts; gpu0: Watts; fan1: Watts; "},
+        {"SELECT speed, Name FROM Example_Fan WHERE Watts > 100", "fan1: Name Speed; "},
+        {"SELECT f.Speed AS s FROM Example_Fan f WHERE Name = 'fan0'", "fan0: Speed; "},
+        {"SELECT * FROM Example_Fan WHERE Name = 'fan0'", "fan0: " + all + "; "},
+        {"SELECT f.* FROM Example_Fan f WHERE Name = 'fan0'", "fan0: " + all + "; "},
+        {"SELECT Name, * FROM Example_Fan WHERE Name = 'fan0'", "fan0: " + all + "; "},
+        // What the WHERE clause tests need not be selected.
+        {"SELECT Model FROM Example_Device WHERE Watts = 8 AND Enabled", "disk0: Model; "},
+    };
+    for (const auto& [query, shapes] : cases) EXPECT_EQ(shapesOf(run(query)), shapes) << query;
+}
+
+TEST_F(Query, AnEnumerationWithoutDeepInheritanceShowsEachInstanceAsTheNamedClass) {
+    const std::string device = "Enabled Model Name Watts";
+    const std::string fan = "Enabled Model Name Speed Watts";
+    const auto devices = [](const std::string& shown, const std::string& fans) {
+        return "cpu0: " + shown + "; gpu0: " + shown + "; disk0: " + shown + "; fan0: " + fans +
+               "; fan1: " + fans + "; ";
+    };
+    const struct {
+        const char* className;
+        const char* deep;
+        std::string shapes;
+    } cases[] = {
+        {"Example_Device", "FALSE", devices(device, device)},
+        {"Example_Device", "TRUE", devices(device, fan)},
+        {"Example_Fan", "FALSE", "fan0: " + fan + "; fan1: " + fan + "; "},
+    };
+    for (const auto& [className, deep, shapes] : cases) {
+        const CimAnswer answer =
+            server_.client().call("EnumerateInstances", {{"ClassName", xml::className(className)},
+                                                         {"DeepInheritance", xml::value(deep)},
+                                                         {"LocalOnly", xml::value("FALSE")}});
+        EXPECT_EQ(cimXmlProblems(answer.body), "");
+        EXPECT_EQ(shapesOf(answer), shapes) << className << " " << deep;
+    }
 }
 
 TEST_F(Query, RefusesWhatItCannotRunAndSurvivesAnySize) {

@@ -2,6 +2,8 @@
 // relies on, in the order in which a client would meet them.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "cimapi/return_code.h"
 #include "support/cimxml/dmtf_data.h"
 #include "support/server/running_server.h"
@@ -131,6 +133,72 @@ TEST(ReadBack, WhatAStrictClientWritesItReadsBack) {
         EXPECT_EQ(answer.code(), CIM_ERR_INVALID_NAMESPACE) << operation;
         EXPECT_THAT(XmlElement::parse(answer.body).find("ERROR")["DESCRIPTION"], HasSubstr("'root/absent'"))
             << operation;
+    }
+}
+
+TEST(ReadBack, AnEmbeddedObjectAttributeWhoseQualifierIsNotDeclaredIsNamed) {
+    RunningServer server;
+    server.loadExample();
+    CimClient client = server.client();
+    const auto refusal = [](const char* word, const char* property, const char* qualifier) {
+        return xml::join("The attribute EmbeddedObject=\"", word, "\" of property '", property,
+                         "' stands for the qualifier ", qualifier,
+                         ", which namespace 'root/example' does not declare: declare it first");
+    };
+    const struct {
+        std::string property;
+        int code;
+        std::string description;
+    } cases[] = {
+        {"<PROPERTY NAME='Doc' TYPE='string' EmbeddedObject='object'/>", CIM_ERR_INVALID_PARAMETER,
+         refusal("object", "Doc", "EmbeddedObject")},
+        {"<PROPERTY NAME='Doc' TYPE='string' EmbeddedObject='OBJECT'/>", CIM_ERR_INVALID_PARAMETER,
+         refusal("object", "Doc", "EmbeddedObject")},
+        {"<PROPERTY.ARRAY NAME='Parts' TYPE='string' EmbeddedObject='instance'/>", CIM_ERR_INVALID_PARAMETER,
+         refusal("instance", "Parts", "EmbeddedInstance")},
+        // A qualifier that the client wrote is named as it is.
+        {"<PROPERTY NAME='Doc' TYPE='string' EmbeddedObject='object'>" +
+             xml::qualifier("EmbeddedObject", "boolean", "true") + "</PROPERTY>",
+         CIM_ERR_FAILED, "Could not get qualifierType:  EmbeddedObject  in namespace root/example."},
+    };
+    for (const auto& [property, code, description] : cases) {
+        const CimAnswer answer = client.define(xml::cimClass("Example_Holder", property));
+        EXPECT_EQ(answer.code(), code) << property;
+        EXPECT_EQ(XmlElement::parse(answer.body).find("ERROR")["DESCRIPTION"], description) << property;
+    }
+    EXPECT_EQ(client.call("GetClass", {{"ClassName", xml::className("Example_Holder")}}).code(),
+              CIM_ERR_NOT_FOUND);
+}
+
+TEST(ReadBack, ABodyThatIsNotXmlIsToldWhyAndWhere) {
+    const RunningServer server;
+    CimClient client = server.client();
+    // Each marker stands where the fault is, on a line of its own, so that the place is known.
+    const std::string request =
+        xml::intrinsicCall("GetQualifier", "root/example", {{"QualifierName", xml::value("Key\n@")}});
+    const size_t at = request.find('@');
+    const std::string before = request.substr(0, at);
+    const auto line = std::to_string(1 + std::count(before.begin(), before.end(), '\n'));
+    const struct {
+        std::string body, reason;
+    } cases[] = {
+        // As wbemcli sends a value that holds an ampersand.
+        {before + "a & b" + request.substr(at + 1), "not well-formed (invalid token)"},
+        {before + "\xC3(" + request.substr(at + 1), "not well-formed (invalid token)"},
+        {before + "\x01" + request.substr(at + 1), "not well-formed (invalid token)"},
+        {before + "</IPARAMVALUE></IMETHODCALL></SIMPLEREQ></MESSAGE></CIM>", "mismatched tag"},
+        {before + "<VALUE", "unclosed token"},
+    };
+    for (const auto& [body, reason] : cases) {
+        const CimAnswer answer = client.send(body);
+        EXPECT_EQ(answer.code(), CIM_ERR_FAILED) << body;
+        const XmlElement document = XmlElement::parse(answer.body);
+        const std::string description = document.find("ERROR")["DESCRIPTION"];
+        EXPECT_THAT(description, testing::StartsWith("The request body cannot be parsed as XML: " + reason))
+            << body;
+        EXPECT_THAT(description, testing::ContainsRegex(", at line " + line + ", column [0-9]+$")) << body;
+        // No ID is known, so the answer makes one up.
+        EXPECT_THAT(document.find("MESSAGE")["ID"], testing::MatchesRegex("[0-9]{4}(:[0-9]{2}){5}:[0-9]{8}"));
     }
 }
 

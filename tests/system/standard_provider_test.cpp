@@ -1,7 +1,8 @@
 // A provider written to CMPI alone, through a running server: its memory, its empty strings, and the
-// names without keys that it answers.
+// names without keys that it answers, of classes with keys and of a class without.
 #include <gmock/gmock.h>
 
+#include "support/cimxml/dmtf_data.h"
 #include "support/server/running_server.h"
 
 namespace kelvor::test {
@@ -55,6 +56,35 @@ TEST_F(StandardProvider, AnInstanceNameWithoutKeysIsAFailureThatNamesTheProvider
     }
     EXPECT_EQ(client_.call("EnumerateInstanceNames", {{"ClassName", xml::className("Test_Standard")}}).code(),
               0);
+}
+
+TEST_F(StandardProvider, TheOneInstanceOfAClassWithoutKeysIsNamedWithoutKeys) {
+    const std::string singleton = xml::element("INSTANCENAME", "CLASSNAME='Test_Singleton'", "");
+    const struct {
+        std::string operation;
+        xml::Parameters parameters;
+        const char* name;  ///< The element that holds the name.
+    } cases[] = {
+        {"EnumerateInstanceNames", {{"ClassName", xml::className("Test_Singleton")}}, "IRETURNVALUE"},
+        {"EnumerateInstances", {{"ClassName", xml::className("Test_Singleton")}}, "VALUE.NAMEDINSTANCE"},
+        {"CreateInstance",
+         {{"NewInstance", xml::instance("Test_Singleton", xml::property("Text", "string", "alone"))}},
+         "IRETURNVALUE"},
+        {"AssociatorNames", {{"ObjectName", singleton}}, "INSTANCEPATH"},
+    };
+    for (const auto& [operation, parameters, holder] : cases) {
+        const CimAnswer answer = client_.call(operation, parameters);
+        EXPECT_EQ(cimXmlProblems(answer.body), "") << operation;
+        ASSERT_EQ(answer.code(), 0) << operation << ": " << answer.body;
+        const XmlElement document = answer.xml();
+        const XmlElement& name = document.find(holder).find("INSTANCENAME");
+        EXPECT_EQ(name["CLASSNAME"], "Test_Singleton") << operation;
+        EXPECT_TRUE(name.children.empty()) << operation;
+    }
+    // Its association has keys, so a name of it without them is still refused.
+    EXPECT_EQ(errorOf(client_.call("ReferenceNames", {{"ObjectName", singleton}})),
+              "1 Provider 'TestStandardProvider' answered an instance name without keys for class "
+              "'Test_SingletonLink'");
 }
 
 TEST_F(StandardProvider, TakesAndFreesTheBrokersMemory) {

@@ -10,6 +10,7 @@ namespace kelvor::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::StartsWith;
 
 /// The value elements that an element holds, as text: "x" for a VALUE, null for VALUE.NULL, [...] for
 /// VALUE.ARRAY; none when it holds none.
@@ -127,33 +128,53 @@ TEST(StoredValues, AnArrayWithoutStoredFormIsRefused) {
     server.loadExample();
     CimClient client = server.client();
     client.define(declaration("Marks", "string", "<VALUE.ARRAY></VALUE.ARRAY>")).orThrow();
+    client
+        .define(xml::element("QUALIFIER.DECLARATION", "NAME='Notes' TYPE='string' ISARRAY='true'",
+                             "<SCOPE PARAMETER='true'/><VALUE.ARRAY></VALUE.ARRAY>"))
+        .orThrow();
 
     const std::string withNull = "<VALUE.ARRAY><VALUE>1</VALUE><VALUE.NULL/></VALUE.ARRAY>";
     const std::string letters = "<VALUE.ARRAY><VALUE>a</VALUE><VALUE>b</VALUE></VALUE.ARRAY>";
-    const std::string nullElement = "null element";
-    const std::string noElements = "no elements of char16 or reference arrays";
+    const std::string nullElement = "null element in the array value of ";
+    const std::string noElements = "elements of the array value of ";
+    const std::string nullWhy = "it keeps null elements only in arrays of datetime values";
+    const std::string lettersWhy = "it keeps no elements of char16 or reference arrays";
+    const std::string inClass = "CreateClass of 'Test_Refused': the repository cannot store the ";
+    const std::string inDeclaration = "SetQualifierType of 'Counts': the repository cannot store the ";
+    const std::string parameter =
+        xml::element("METHOD", "NAME='Mark' TYPE='uint32'",
+                     xml::element("PARAMETER.ARRAY", "NAME='Which' TYPE='string'",
+                                  xml::element("QUALIFIER", "NAME='Notes' TYPE='string'", withNull)));
     const struct {
-        std::string element, named, why;
+        std::string element, said, why;
     } cases[] = {
-        {xml::cimClass("Test_Refused", arrayProperty("Texts", "string", withNull)), "property 'Texts'",
-         nullElement},
-        {xml::cimClass("Test_Refused", arrayProperty("Numbers", "uint32", withNull)), "property 'Numbers'",
-         nullElement},
+        {xml::cimClass("Test_Refused", arrayProperty("Texts", "string", withNull)),
+         inClass + nullElement + "property 'Texts'", nullWhy},
+        {xml::cimClass("Test_Refused", arrayProperty("Numbers", "uint32", withNull)),
+         inClass + nullElement + "property 'Numbers'", nullWhy},
         {xml::cimClass("Test_Refused",
                        arrayProperty("Truths", "boolean", "<VALUE.ARRAY><VALUE.NULL/></VALUE.ARRAY>")),
-         "property 'Truths'", nullElement},
+         inClass + nullElement + "property 'Truths'", nullWhy},
         {xml::cimClass("Test_Refused", xml::element("QUALIFIER", "NAME='Marks' TYPE='string'", withNull)),
-         "qualifier 'Marks' of class 'Test_Refused'", nullElement},
-        {declaration("Counts", "uint8", withNull), "qualifier type 'Counts'", nullElement},
-        {xml::cimClass("Test_Refused", arrayProperty("Letters", "char16", letters)), "property 'Letters'",
-         noElements},
-        {declaration("Counts", "char16", letters), "qualifier type 'Counts'", noElements},
+         inClass + nullElement + "qualifier 'Marks':", nullWhy},
+        {xml::cimClass("Test_Refused",
+                       arrayProperty("Texts", "string",
+                                     xml::element("QUALIFIER", "NAME='Marks' TYPE='string'", withNull))),
+         inClass + nullElement + "qualifier 'Marks' of property 'Texts'", nullWhy},
+        {xml::cimClass("Test_Refused", parameter),
+         inClass + nullElement + "qualifier 'Notes' of parameter 'Which' of method 'Mark'", nullWhy},
+        {declaration("Counts", "uint8", withNull), inDeclaration + nullElement + "qualifier type 'Counts'",
+         nullWhy},
+        {xml::cimClass("Test_Refused", arrayProperty("Letters", "char16", letters)),
+         inClass + noElements + "property 'Letters'", lettersWhy},
+        {declaration("Counts", "char16", letters), inDeclaration + noElements + "qualifier type 'Counts'",
+         lettersWhy},
     };
-    for (const auto& [element, named, why] : cases) {
+    for (const auto& [element, said, why] : cases) {
         const CimAnswer answer = client.define(element);
         EXPECT_EQ(answer.code(), CIM_ERR_INVALID_PARAMETER) << element;
         EXPECT_THAT(XmlElement::parse(answer.body).find("ERROR")["DESCRIPTION"],
-                    AllOf(HasSubstr(named), HasSubstr(why)));
+                    AllOf(StartsWith(said), HasSubstr(why)));
     }
     // Nothing of what was refused was stored.
     EXPECT_EQ(client.call("GetClass", {{"ClassName", xml::className("Test_Refused")}}).code(),

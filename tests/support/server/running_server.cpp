@@ -42,8 +42,9 @@ std::string inParameter(std::string_view name, std::string_view type) {
                         xml::qualifier("In", "boolean", "TRUE"));
 }
 
-std::string keyReference(std::string_view name) {
-    return xml::element("PROPERTY.REFERENCE", xml::join("NAME='", name, "' REFERENCECLASS='Test_Standard'"),
+std::string keyReference(std::string_view name, std::string_view referenceClass = "Test_Standard") {
+    return xml::element("PROPERTY.REFERENCE",
+                        xml::join("NAME='", name, "' REFERENCECLASS='", referenceClass, "'"),
                         xml::qualifier("Key", "boolean", "TRUE"));
 }
 
@@ -57,6 +58,10 @@ const std::string kClasses[] = {
     xml::cimClass("Test_Keyless", xml::join(kServed, keyProperty("Id"))),
     xml::cimClass("Test_Link", xml::join(xml::qualifier("Association", "boolean", "TRUE"), kServed,
                                          keyReference("A"), keyReference("B"))),
+    xml::cimClass("Test_Singleton", xml::join(kServed, "<PROPERTY NAME='Text' TYPE='string'/>")),
+    xml::cimClass("Test_SingletonLink",
+                  xml::join(xml::qualifier("Association", "boolean", "TRUE"), kServed,
+                            keyReference("A", "Test_Singleton"), keyReference("B", "Test_Singleton"))),
 };
 
 }  // namespace

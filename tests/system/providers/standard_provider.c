@@ -4,6 +4,8 @@
 //                  broker's memory
 //   Test_Keyless   whose EnumerateInstanceNames and CreateInstance answer a path without keys
 //   Test_Link      an association whose AssociatorNames and ReferenceNames answer the same
+//   Test_Singleton a class without keys, whose one instance is named without keys, and which the
+//                  association Test_SingletonLink links with itself
 // Where the broker has a memory table, every call takes its scratch memory there.
 #include <stdbool.h>
 #include <stdlib.h>
@@ -100,7 +102,17 @@ static CMPIStatus returnThing(const CMPIResult* result, const CMPIObjectPath* re
     return CMReturnInstance(result, instance);
 }
 
+static CMPIStatus returnSingleton(const CMPIResult* result, const CMPIObjectPath* path, bool namesOnly) {
+    CMPIObjectPath* name = pathOf(path, "Test_Singleton", NULL);
+    if (namesOnly) return CMReturnObjectPath(result, name);
+    CMPIInstance* instance = CMNewInstance(broker, name, NULL);
+    if (!instance) CMReturn(CMPI_RC_ERR_FAILED);
+    CMSetProperty(instance, "Text", "alone", CMPI_chars);
+    return CMReturnInstance(result, instance);
+}
+
 static CMPIStatus returnAll(const CMPIResult* result, const CMPIObjectPath* path, bool namesOnly) {
+    if (isClass(path, "Test_Singleton")) return returnSingleton(result, path, namesOnly);
     if (isClass(path, "Test_Keyless")) {
         CMReturnObjectPath(result, pathOf(path, "Test_Keyless", NULL));
         CMReturn(CMPI_RC_OK);
@@ -144,6 +156,7 @@ static CMPIStatus StandardCreateInstance(CMPIInstanceMI* mi, const CMPIContext* 
                                          const CMPIInstance* instance) {
     (void)mi, (void)context;
     if (isClass(path, "Test_Keyless")) return CMReturnObjectPath(result, pathOf(path, "Test_Keyless", NULL));
+    if (isClass(path, "Test_Singleton")) return returnSingleton(result, path, true);
     const char* id;
     const char* text;
     if (!textIn(CMGetProperty(instance, "Id", NULL), &id) || !id || strlen(id) >= kIdSize ||
@@ -274,7 +287,7 @@ static CMPIStatus StandardAssociatorNames(CMPIAssociationMI* mi, const CMPIConte
                                           const char* assocClass, const char* resultClass, const char* role,
                                           const char* resultRole) {
     (void)mi, (void)context, (void)assocClass, (void)resultClass, (void)role, (void)resultRole;
-    return keyless(result, path, "Test_Standard");
+    return keyless(result, path, isClass(path, "Test_Singleton") ? "Test_Singleton" : "Test_Standard");
 }
 
 static CMPIStatus StandardReferences(CMPIAssociationMI* mi, const CMPIContext* context,
