@@ -1,5 +1,6 @@
 #include "exchange.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "OZMcimxml.h"
@@ -28,6 +29,27 @@ Response makeResponse(std::string_view body, const char* contentType) {
         MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY));
     addContentType(response, contentType);
     return response;
+}
+
+/// Whether the answer is that of an intrinsic operation that only reads, which a client can ask again.
+bool answersARead(std::string_view answer) {
+    static constexpr std::string_view kReads[] = {
+        "GetClass",       "EnumerateClasses",   "EnumerateClassNames",
+        "GetInstance",    "EnumerateInstances", "EnumerateInstanceNames",
+        "GetProperty",    "GetQualifier",       "EnumerateQualifiers",
+        "Associators",    "AssociatorNames",    "References",
+        "ReferenceNames", "ExecQuery"};
+    // The message's ID comes first and may be of any length; no attribute holds a raw "<".
+    constexpr std::string_view kSimple = "<SIMPLERSP>";
+    constexpr std::string_view kIntrinsic = "<IMETHODRESPONSE NAME=\"";
+    const size_t simple = answer.find(kSimple);
+    if (simple == std::string_view::npos) return false;
+    std::string_view name = answer.substr(simple + kSimple.size());
+    name.remove_prefix(std::min(name.size(), name.find_first_not_of(" \t\r\n")));
+    if (!name.starts_with(kIntrinsic)) return false;
+    name.remove_prefix(kIntrinsic.size());
+    name = name.substr(0, name.find('"'));
+    return std::find(std::begin(kReads), std::end(kReads), name) != std::end(kReads);
 }
 
 /// Holds an answer's record where the collector sees it, while the library sends from its text, and
@@ -207,12 +229,15 @@ MHD_Result Exchange::refuseBody(RequestBody::Outcome outcome) {
 MHD_Result Exchange::sendCodecAnswer(AnswerRecord& record, std::string_view text) {
     std::string_view headerLines = takeUntil(text, "\r\n\r\n");
     // The answer is built before its size is known; one that does not fit is dropped with its record.
+    // Only that of a read: a method or a change has done its work, which a refusal would leave unreported
+    // and a second try would do again, so its answer goes out and counts against those that follow.
     const size_t counted = text.size() > kAlwaysSentAnswer ? text.size() : 0;
-    if (counted > answers_.limit()) {
+    if (!answersARead(text)) {
+        answers_.takeAnyway(counted);
+    } else if (counted > answers_.limit()) {
         return refuse(MHD_HTTP_INTERNAL_SERVER_ERROR,
                       "The answer is larger than the answers of all requests may hold together.");
-    }
-    if (!answers_.take(counted)) {
+    } else if (!answers_.take(counted)) {
         return refuse(MHD_HTTP_SERVICE_UNAVAILABLE,
                       "The server holds as many answers as it may; try again later.",
                       MHD_HTTP_HEADER_RETRY_AFTER, "1");

@@ -17,6 +17,8 @@ public:
     bool wouldFit(size_t bytes) const { return bytes <= limit_ - std::min(limit_, held_.load()); }
     /// False, and nothing taken, when the bytes do not fit.
     bool take(size_t bytes);
+    /// Takes the bytes whether they fit or not.
+    void takeAnyway(size_t bytes) { held_ += bytes; }
     void giveBack(size_t bytes) { held_ -= bytes; }
 
     size_t held() const { return held_; }

@@ -342,6 +342,13 @@ TEST(HostileClientsWithSlowReaders, TheAnswersThatWaitForThemHoldAtMostTheirMemo
     EXPECT_EQ(refused.status(), 503);
     EXPECT_THAT(refused.head, HasSubstr("Retry-After: 1\r\n"));
     EXPECT_EQ(server.client().send(kGetProcessor).code(), 0);  // A small answer always goes.
+    // So does a method's: it has run, and a second try would run it again.
+    const std::string method = httpPost(
+        xml::methodCall("SetEnabled", kExampleNamespace, xml::instanceName("Example_Device", "Name", "disk0"),
+                        xml::paramValue("Enabled", "boolean", "false"), std::string(answerBytes, '2')));
+    const HttpMessage ran = HttpConnection(server.port()).exchange(method);
+    EXPECT_EQ(ran.status(), 200);
+    EXPECT_THAT(ran.body, AllOf(HasSubstr("<METHODRESPONSE"), Not(HasSubstr("<ERROR"))));
 
     for (HttpConnection& connection : readers) {
         const HttpMessage answer = connection.receive();

@@ -119,10 +119,10 @@ inline std::string intrinsicCall(std::string_view operation, std::string_view na
 
 /// The target is a CLASSNAME or an INSTANCENAME.
 inline std::string methodCall(std::string_view method, std::string_view nameSpace, std::string_view target,
-                              std::string_view paramValues) {
+                              std::string_view paramValues, std::string_view id = kUsualId) {
     const char* kind = target.starts_with("<CLASSNAME") ? "LOCALCLASSPATH" : "LOCALINSTANCEPATH";
     const std::string path = element(kind, "", join(localNamespacePath(nameSpace), target));
-    return message(element("SIMPLEREQ", "", named("METHODCALL", method, join(path, paramValues))));
+    return message(element("SIMPLEREQ", "", named("METHODCALL", method, join(path, paramValues))), id);
 }
 
 }  // namespace kelvor::test::xml
