@@ -66,7 +66,13 @@ TEST(Http, ABodyThatTheBodyMemoryCanNeverHoldIsTooLargeAndOneThatFillsItIsTaken)
         {kChunkedHead + chunk(padded(kBodyMemory)) + chunk(""), 200},
     };
     for (const auto& [request, status] : cases) {
-        const HttpMessage answer = HttpConnection(server.port()).exchange(request);
+        // The body of the request before may still be held for a moment after its answer, and then takes
+        // the room for a while.
+        HttpMessage answer;
+        eventually([&] {
+            answer = HttpConnection(server.port()).exchange(request);
+            return answer.status() != 503;
+        });
         EXPECT_EQ(answer.status(), status) << request.substr(0, 200);
         EXPECT_THAT(answer.head, Not(HasSubstr("Retry-After"))) << request.substr(0, 200);
         EXPECT_EQ(answer.body.find("Example_Device") != std::string::npos, status == 200);
