@@ -19,7 +19,7 @@ bool backUp(Store& store) {
         if (wasRefusing) ozmError(u"ozmrepository: the backup is written, and changes are taken again");
         return true;
     }
-    // The database has given its file up, and says why; no later copy can mend that.
+    // The database has given its file up, and says why; no later copy can put that right.
     if (const char16_t* reason = ozmTakeRefusal(); copied == OZMERROR_OBJECT_INVALID && reason) {
         store.journal.refuseChanges(reason, nullptr, nullptr);
         return false;
