@@ -13,9 +13,18 @@
 #include "ozmlib.h"
 
 namespace kelvor::http {
+struct ConnectionGate::Waiting {
+    Descriptor socket;
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    Clock::time_point silentUntil;
+    bool turnedAway = false;  ///< Taken with the spare descriptor, and told that the server is busy.
+};
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ConnectionGate::Clock;
+using Waiting = ConnectionGate::Waiting;
 
 /// Connections accepted at one wake-up, for a poll that the newcomers do not delay too long.
 constexpr size_t kMostAccepted = 1024;
@@ -26,14 +35,6 @@ constexpr auto kTurnAwayWait = std::chrono::seconds(1);
 /// How long the listening socket rests when a newcomer cannot be accepted, for want of a descriptor or
 /// of memory.
 constexpr auto kRestAfterFailure = std::chrono::milliseconds(100);
-
-struct Waiting {
-    Descriptor socket;
-    sockaddr_storage address{};
-    socklen_t length = sizeof address;
-    Clock::time_point silentUntil;
-    bool turnedAway = false;  ///< Taken with the spare descriptor, and told that the server is busy.
-};
 
 Descriptor openSpare() {
     return Descriptor(open("/dev/null", O_RDONLY | O_CLOEXEC));
@@ -141,50 +142,57 @@ void ConnectionGate::run(const std::stop_token& stop) {
             break;
 
         const Clock::time_point now = Clock::now();
-        auto polled = watched.begin() + 2;
-        for (auto one = waiting.begin(); one != waiting.end(); ++polled) {
-            Verdict verdict = polled->revents           ? lookAt(*one)
-                              : now >= one->silentUntil ? Verdict::Close
-                                                        : Verdict::Wait;
-            // One that was taken to be turned away is told so, unless it has gone or is not HTTP.
-            if (one->turnedAway && verdict == Verdict::Close && !polled->revents) verdict = Verdict::HandOver;
-            if (verdict == Verdict::Refuse) refuse(*one, kNotHttp);
-            if (verdict == Verdict::HandOver) {
-                if (!one->turnedAway &&
-                    handOver_(one->socket.get(), reinterpret_cast<const sockaddr*>(&one->address),
-                              one->length)) {
-                    one->socket.release();
-                } else {
-                    refuse(*one, kBusy);
-                }
-            }
-            one = verdict == Verdict::Wait ? std::next(one) : waiting.erase(one);
-        }
+        judge(waiting, std::span(watched).subspan(2), now);
+        if (watched[1].revents & POLLIN) acceptNewcomers(waiting, now, restUntil);
+    }
+}
 
-        if (!(watched[1].revents & POLLIN)) continue;
-        for (size_t accepted = 0; accepted < kMostAccepted; ++accepted) {
-            Waiting one;
-            one.silentUntil = now + idle_;
-            if (!accept(listening_.get(), one)) {
-                if (errno == EINTR || errno == ECONNABORTED) continue;
-                if (errno == EAGAIN || errno == EWOULDBLOCK) break;
-                // The spare's descriptor takes the newcomer, and comes back once it has been told.
-                const bool withSpare = (errno == EMFILE || errno == ENFILE) && spare_;
-                if (withSpare) spare_ = Descriptor();
-                if (!withSpare || !accept(listening_.get(), one)) {
-                    restUntil = now + kRestAfterFailure;
-                    break;
-                }
-                one.turnedAway = true;
-                one.silentUntil = now + std::min<Clock::duration>(idle_, kTurnAwayWait);
+void ConnectionGate::judge(std::list<Waiting>& waiting, std::span<const pollfd> polled,
+                           Clock::time_point now) {
+    auto events = polled.begin();
+    for (auto one = waiting.begin(); one != waiting.end(); ++events) {
+        Verdict verdict = events->revents           ? lookAt(*one)
+                          : now >= one->silentUntil ? Verdict::Close
+                                                    : Verdict::Wait;
+        // One that was taken to be turned away is told so, unless it has gone or is not HTTP.
+        if (one->turnedAway && verdict == Verdict::Close && !events->revents) verdict = Verdict::HandOver;
+        if (verdict == Verdict::Refuse) refuse(*one, kNotHttp);
+        if (verdict == Verdict::HandOver) {
+            if (!one->turnedAway &&
+                handOver_(one->socket.get(), reinterpret_cast<const sockaddr*>(&one->address), one->length)) {
+                one->socket.release();
+            } else {
+                refuse(*one, kBusy);
             }
-            // The oldest is the one most likely to stay silent; it is closed. One that is to be turned away
-            // takes no other's place, and is the last that this wake-up accepts.
-            const bool tookSpare = one.turnedAway;
-            if (!tookSpare && waiting.size() >= mostWaiting_) waiting.pop_front();
-            waiting.push_back(std::move(one));
-            if (tookSpare) break;
         }
+        one = verdict == Verdict::Wait ? std::next(one) : waiting.erase(one);
+    }
+}
+
+void ConnectionGate::acceptNewcomers(std::list<Waiting>& waiting, Clock::time_point now,
+                                     Clock::time_point& restUntil) {
+    for (size_t accepted = 0; accepted < kMostAccepted; ++accepted) {
+        Waiting one;
+        one.silentUntil = now + idle_;
+        if (!accept(listening_.get(), one)) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+            // The spare's descriptor takes the newcomer, and comes back once it has been told.
+            const bool withSpare = (errno == EMFILE || errno == ENFILE) && spare_;
+            if (withSpare) spare_ = Descriptor();
+            if (!withSpare || !accept(listening_.get(), one)) {
+                restUntil = now + kRestAfterFailure;
+                return;
+            }
+            one.turnedAway = true;
+            one.silentUntil = now + std::min<Clock::duration>(idle_, kTurnAwayWait);
+        }
+        // The oldest is the one most likely to stay silent; it is closed. One that is to be turned away
+        // takes no other's place, and is the last that this wake-up accepts.
+        const bool tookSpare = one.turnedAway;
+        if (!tookSpare && waiting.size() >= mostWaiting_) waiting.pop_front();
+        waiting.push_back(std::move(one));
+        if (tookSpare) return;
     }
 }
 

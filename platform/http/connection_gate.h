@@ -1,9 +1,12 @@
 #pragma once
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <chrono>
 #include <functional>
+#include <list>
+#include <span>
 #include <thread>
 
 #include "platform/sockets.h"
@@ -24,6 +27,9 @@ public:
     /// answers false, without taking it, when the server holds as many connections as it may, and the
     /// gate tells the client so.
     using HandOver = std::function<bool(int socket, const sockaddr* address, socklen_t length)>;
+    using Clock = std::chrono::steady_clock;
+    /// A connection that has not yet sent its first bytes.
+    struct Waiting;
 
     ConnectionGate() = default;
     ConnectionGate(const ConnectionGate&) = delete;
@@ -37,6 +43,10 @@ public:
 
 private:
     void run(const std::stop_token& stop);
+    /// Hands over, refuses or closes each waiting connection by what the poll found of it.
+    void judge(std::list<Waiting>& waiting, std::span<const pollfd> polled, Clock::time_point now);
+    /// Takes what the listening socket holds, or rests it until restUntil when it cannot.
+    void acceptNewcomers(std::list<Waiting>& waiting, Clock::time_point now, Clock::time_point& restUntil);
 
     Descriptor listening_;
     Descriptor wake_;
