@@ -24,13 +24,6 @@ using Seconds = std::chrono::duration<double>;
 
 constexpr char kNamespace[] = "root/cimv2";
 
-/// Runs the body on a thread for each of so many clients, until all have returned.
-void onClients(int clients, const std::function<void(int client)>& body) {
-    std::vector<std::jthread> threads;
-    for (int client = 0; client < clients; ++client)
-        threads.emplace_back([&body, client] { EXPECT_NO_THROW(body(client)); });
-}
-
 Seconds timeOf(const std::function<void()>& body) {
     const Clock::time_point start = Clock::now();
     body();

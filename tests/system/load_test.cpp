@@ -24,13 +24,6 @@ using Texts = std::vector<std::string>;
 
 constexpr int kClients = 32;
 
-/// Runs the body on a thread for each client, until all have returned.
-void onEveryClient(const std::function<void(int client)>& body) {
-    std::vector<std::jthread> threads(kClients);
-    for (int client = 0; client < kClients; ++client)
-        threads[client] = std::jthread([&body, client] { EXPECT_NO_THROW(body(client)); });
-}
-
 /// Being a kind of device, it comes and goes under the enumerations and queries of other clients.
 std::string numberedClass(const std::string& number) {
     std::string tooLongForARecord;
@@ -195,7 +188,7 @@ protected:
     /// Goes on until so many requests have been made in all.
     void runRoundsUpTo(int requests) {
         constexpr int kRoundsBetweenCollections = 4;
-        onEveryClient([&](int) {
+        onClients(kClients, [&](int) {
             CimClient client = server_.client();
             while (requests_ < requests && !HasFailure()) {
                 const int number = ++rounds_;
@@ -235,7 +228,7 @@ TEST_F(Load, AStopLosesNothingThatWasAcknowledged) {
     for (int stops = shortOrLong(1, 20); stops > 0 && !HasFailure(); --stops) {
         std::vector<Texts> acknowledged(kClients);
         std::atomic<int> created = 0;
-        onEveryClient([&](int writer) {
+        onClients(kClients, [&](int writer) {
             for (CimClient client = server_.client();;) {
                 const std::string number = std::to_string(++numbers);
                 const CimAnswer answer = client.define(numberedClass(number));
@@ -249,7 +242,7 @@ TEST_F(Load, AStopLosesNothingThatWasAcknowledged) {
         ASSERT_EQ(server_.waitForEnd(), 0);
 
         server_.start();
-        onEveryClient([&](int writer) {
+        onClients(kClients, [&](int writer) {
             CimClient client = server_.client();
             for (const std::string& number : acknowledged[writer]) {
                 expectReadBack(XmlElement::parse(numberedClass(number)),

@@ -23,6 +23,12 @@ bool eventually(const std::function<bool()>& condition) {
     return true;
 }
 
+void onClients(int clients, const std::function<void(int client)>& body) {
+    std::vector<std::jthread> threads;
+    for (int client = 0; client < clients; ++client)
+        threads.emplace_back([&body, client] { EXPECT_NO_THROW(body(client)); });
+}
+
 Process::Process(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                  const std::function<void()>& beforeExec)
     : name_(arguments.empty() ? "" : std::filesystem::path(arguments.front()).filename().string()) {

@@ -13,6 +13,10 @@ namespace kelvor::test {
 /// Waits until the condition holds, or answers false after half a minute.
 bool eventually(const std::function<bool()>& condition);
 
+/// Runs the body on a thread for each of so many clients, until all have returned; what one throws fails
+/// the test.
+void onClients(int clients, const std::function<void(int client)>& body);
+
 /// A program that runs beside the test, and at most as long as the thread that started it.
 class Process {
 public:
