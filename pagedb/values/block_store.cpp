@@ -41,16 +41,40 @@ OZMERROR BlockStore::store(std::span<const char> value, OZMDBIndexRecord& head) 
     if (!table_) return OZMERROR_NOT_INITIALIZED;
     // From the back, so that each block can name its follower.
     OZMDBIndexRecord follower = OZMDB_NO_LOCATION;
+    uint32_t stored = 0;
     for (size_t end = value.size(); end > 0;) {
         const size_t start = (end - 1) / blockSize_ * blockSize_;
         OZMDBBinaryRecord block = {const_cast<char*>(&value[start]), static_cast<uint32_t>(value.size()),
                                    static_cast<uint32_t>(end - start), follower.page, follower.slot};
-        OZM_TRY(ozmdbBinaryTableInsertRecord(table_, &block, &follower));
+        OZMDBIndexRecord location = OZMDB_NO_LOCATION;
+        const OZMERROR inserted = ozmdbBinaryTableInsertRecord(table_, &block, &location);
+        if (inserted != OZMERROR_SUCCESS) {
+            discard(follower, stored);
+            return inserted;
+        }
+        follower = location;
+        ++stored;
         end = start;
     }
     head.page = follower.page;
     head.slot = follower.slot;
     return OZMERROR_SUCCESS;
+}
+
+/// The back of a value without its front is a list that does not add up to its length, which the
+/// start refuses as damage. So it goes, or else the file is given up.
+void BlockStore::discard(OZMDBIndexRecord location, uint32_t count) const {
+    for (; count > 0; --count) {
+        char bytes[kMaxBlockSize];
+        OZMDBBinaryRecord block = {bytes};
+        if (ozmdbBinaryTableGetRecord(table_, &location, &block) != OZMERROR_SUCCESS ||
+            ozmdbBinaryTableDeleteRecord(table_, &location) != OZMERROR_SUCCESS) {
+            storage.pages->markDamaged();
+            return;
+        }
+        location.page = block.nextPage;
+        location.slot = block.nextSlot;
+    }
 }
 
 OZMERROR BlockStore::checkSize(uint64_t size) const {
@@ -92,9 +116,16 @@ OZMERROR BlockStore::load(const OZMDBIndexRecord& head, std::span<char> value) c
 }
 
 OZMERROR BlockStore::erase(const OZMDBIndexRecord& head, uint64_t size) const {
-    return forEachBlock(head, size, [&](const OZMDBIndexRecord& location, const auto&, uint64_t) {
-        return ozmdbBinaryTableDeleteRecord(table_, &location);
-    });
+    bool hasErased = false;
+    const OZMERROR result =
+        forEachBlock(head, size, [&](const OZMDBIndexRecord& location, const auto&, uint64_t) {
+            OZM_TRY(ozmdbBinaryTableDeleteRecord(table_, &location));
+            hasErased = true;
+            return OZMERROR_SUCCESS;
+        });
+    // What is left of the list no longer adds up to its length.
+    if (result != OZMERROR_SUCCESS && hasErased) storage.pages->markDamaged();
+    return result;
 }
 
 }  // namespace kelvor::db

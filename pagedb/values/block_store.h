@@ -23,14 +23,19 @@ public:
     OZMDBTableInfo info() const;
     OZMERROR close();
 
-    /// Sets the head's page and slot. On failure the blocks stored so far stay.
+    /// Sets the head's page and slot. On failure the blocks stored so far are freed; if that fails too,
+    /// the file is given up.
     OZMERROR store(std::span<const char> value, OZMDBIndexRecord& head) const;
     /// For a size from the file, before that much memory is taken.
     OZMERROR checkSize(uint64_t size) const;
     OZMERROR load(const OZMDBIndexRecord& head, std::span<char> value) const;
+    /// A failure after the first block has gone gives the file up.
     OZMERROR erase(const OZMDBIndexRecord& head, uint64_t size) const;
 
 private:
+    /// Frees that many blocks of a list from its first.
+    void discard(OZMDBIndexRecord location, uint32_t count) const;
+
     template <typename Visit>
     OZMERROR forEachBlock(const OZMDBIndexRecord& head, uint64_t size, Visit&& visit) const;
 

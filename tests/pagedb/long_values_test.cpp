@@ -1,5 +1,9 @@
 // Var-strings and variants, in memory and in their blocks.
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <random>
 
 #include "support/forced_collections.h"
@@ -206,6 +210,34 @@ TEST_F(LongValues, DamagedBlocksFailTheReadOfAValueAndTheSearchForAKey) {
             }
         }
     }
+}
+
+/// The back of a value without its front would be a list that does not add up, which the start refuses.
+TEST_F(LongValues, AValueThatCannotBeStoredWholeLeavesNoneOfItsBlocks) {
+    ASSERT_OK(open());
+    OwnedEntry filling("", pattern(22 * 64));
+    ASSERT_OK(ozmdbVariantInsertRecord(&filling.value.variant));  // Page 2 has one slot left.
+    reopen();                                                     // With no room reserved ahead.
+    {
+        // The file cannot grow: the last block of the value takes the slot, the next one finds no page.
+        rlimit unlimited{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full = {std::filesystem::file_size("db"), unlimited.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+        const ScopeGuard lift([&] {
+            setrlimit(RLIMIT_FSIZE, &unlimited);
+            std::signal(SIGXFSZ, ignored);
+        });
+        OwnedEntry cut("", pattern(130));
+        EXPECT_NE(ozmdbVariantInsertRecord(&cut.value.variant), OZMERROR_SUCCESS);
+    }
+    OwnedEntry next("", pattern(64));
+    ASSERT_OK(ozmdbVariantInsertRecord(&next.value.variant));
+    const OZMDBIndexRecord& head = next.value.variant.head;
+    EXPECT_EQ((std::pair<int, int>(head.page, head.slot)), std::pair(2, 22));
+    ASSERT_OK(close());
+    EXPECT_OK(open());
 }
 
 TEST_F(LongValues, AnAddressFromTheFileIsNeverFollowed) {
