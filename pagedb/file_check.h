@@ -1,6 +1,7 @@
 // Checks of a database file as it lies on the disk, which never change it.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,22 +32,62 @@ struct ExpectedTable {
 extern std::vector<ExpectedTable> expectedTables;
 
 /// Reads the header and, in a file that was closed cleanly, the catalogue and the root page of every
-/// chain; in any other, the start page.
-FileState inspectFile(const std::string& path);
+/// chain; in any other, the start page. For a sound file, chains receives the catalogue's records.
+FileState inspectFile(const std::string& path, std::vector<OZMDBRootRecord>* chains = nullptr);
 
 /// Checks each page as it is given, in the order of their numbers, and then the links between them.
+/// Given the catalogue, it also checks what the use of each chain relies on: every page that a chain
+/// reaches has an area of the chain's kind and item size, and every used block of a block chain
+/// belongs to a list that ends and whose blocks add up to the length that each of them states.
 class PageCheck {
 public:
-    PageCheck(uint32_t pageCount, bool printsLinks) : printsLinks_(printsLinks) { links_.reserve(pageCount); }
+    PageCheck(uint32_t pageCount, bool printsLinks) : printsLinks_(printsLinks) {
+        links_.reserve(pageCount);
+        shapes_.reserve(pageCount);
+    }
 
     void add(PageImage& page);
     /// For a page that could not be read.
     void addUnreadable();
     /// The number of faults, pages that the header counts but the file lacks included.
     uint32_t finish(uint32_t pageCount);
+    /// The number of chains that fail, after finish.
+    uint32_t followChains(std::span<const OZMDBRootRecord> chains) const;
 
 private:
+    enum class Area : uint8_t { Other, Items, Blocks };
+
+    /// What a chain that reaches the page relies on.
+    struct Shape {
+        Area area = Area::Other;
+        bool isEmpty = false;
+        uint32_t itemSize = 0;
+        uint32_t firstBlock = 0;  ///< Of its used slots in blocks_, which are in the order of the pages.
+    };
+
+    /// A used slot of a block page.
+    struct Block {
+        uint32_t page;
+        uint16_t slot;
+        uint16_t nextSlot;
+        uint32_t totalLength;
+        uint32_t blockLength;
+        uint32_t nextPage;
+    };
+
+    static constexpr uint32_t kNoBlock = UINT32_MAX;
+    static constexpr uint32_t kNoChain = UINT32_MAX;
+
+    void addBlocks(uint32_t number, const BlockPage& blocks, Shape& shape);
+    bool hasShape(uint32_t number, Area area, uint32_t itemSize) const;
+    bool followTree(const OZMDBRootRecord& chain, uint32_t index, std::vector<uint32_t>& chainOf) const;
+    bool followList(const OZMDBRootRecord& chain, uint32_t index, std::vector<uint32_t>& chainOf) const;
+    uint32_t blockAt(uint32_t page, uint16_t slot) const;
+    bool followBlocks(const std::vector<uint32_t>& chainOf) const;
+
     std::vector<PageLinks> links_;
+    std::vector<Shape> shapes_;
+    std::vector<Block> blocks_;
     uint32_t errors_ = 0;
     bool printsLinks_;
 };

@@ -37,6 +37,9 @@ public:
         return expectedTables.empty() || holdsExpected(keys);
     }
 
+    /// Every record, the catalogue's own included, once run has passed.
+    std::vector<OZMDBRootRecord>& records() { return records_; }
+
 private:
     static std::u16string nameOf(const OZMDBRootRecord& record) {
         const auto end = std::find(std::begin(record.name), std::end(record.name), u'\0');
@@ -131,7 +134,7 @@ void printLinks(const PageLinks& links) {
     std::printf("Previous = %d\nNext = %d\n", asSigned(links.left), asSigned(links.right));
 }
 
-FileState inspectHeader(OZMFILE* file, uint32_t size) {
+FileState inspectHeader(OZMFILE* file, uint32_t size, std::vector<OZMDBRootRecord>* chains) {
     OZMPAGEFILEHEADER header{};
     if (readFileHeader(file, header) != OZMERROR_SUCCESS || (header.flags & ~OZMPAGEMAN_FILE_OPEN))
         return FileState::Damaged;
@@ -149,39 +152,69 @@ FileState inspectHeader(OZMFILE* file, uint32_t size) {
         return FileState::Damaged;
     if (isOpen) return readable;
     const OZMDBRootRecord own = catalogueRecordOn(page);
-    const bool isSound = guardedOr(false, [&] { return CatalogueCheck(file, header.pageCount).run(own); });
+    const bool isSound = guardedOr(false, [&] {
+        CatalogueCheck check(file, header.pageCount);
+        if (!check.run(own)) return false;
+        if (chains) *chains = std::move(check.records());
+        return true;
+    });
     return isSound ? readable : FileState::Damaged;
 }
 
 }  // namespace
 
-FileState inspectFile(const std::string& path) {
+FileState inspectFile(const std::string& path, std::vector<OZMDBRootRecord>* chains) {
     if (!fileExists(path)) return FileState::Missing;
     OwnedFile file;
     uint32_t size = 0;
     if (ozmFileOpenA(path.c_str(), out(file), OZMFILE_READ) != OZMERROR_SUCCESS) return FileState::Damaged;
     if (ozmFileGetSize(file.get(), &size) != OZMERROR_SUCCESS) return FileState::Damaged;
-    return inspectHeader(file.get(), size);
+    return inspectHeader(file.get(), size, chains);
 }
 
 void PageCheck::add(PageImage& page) {
     const uint32_t number = static_cast<uint32_t>(links_.size());
-    PageLinks& links = links_.emplace_back(linksOf(page));
+    const PageLinks& links = links_.emplace_back(linksOf(page));
+    Shape& shape = shapes_.emplace_back(Shape{.firstBlock = static_cast<uint32_t>(blocks_.size())});
     if (printsLinks_) printLinks(links);
     if (page.header.number != number || !isOfKind(page.header, kEmptySlotHeader)) ++errors_;
 
     const ItemTree items(areaOf(page));
-    if (!items.isConsistent(kAreaBytes)) {
-        if (!BlockPage(areaOf(page)).isConsistent(kAreaBytes)) ++errors_;
+    if (items.isConsistent(kAreaBytes)) {
+        // A page that has left its tree still names the children that it had.
+        shape.isEmpty = items.isEmpty();
+        // A chain's pages are formatted for the whole usable area.
+        if (items.capacity() == ItemTree::capacityFor(kUsableSize, items.itemSize()))
+            shape = {Area::Items, shape.isEmpty, items.itemSize(), shape.firstBlock};
         return;
     }
-    // A page that has left its tree still names the children that it had.
-    if (items.isEmpty()) links.left = links.right = OZMDB_NO_PAGE;
+    const BlockPage blocks(areaOf(page));
+    if (!blocks.isConsistent(kAreaBytes)) {
+        ++errors_;
+        return;
+    }
+    addBlocks(number, blocks, shape);
+}
+
+void PageCheck::addBlocks(uint32_t number, const BlockPage& blocks, Shape& shape) {
+    for (uint32_t slot = 0; slot < blocks.capacity(); ++slot) {
+        if (!blocks.holds(slot)) continue;
+        OZMDBBinaryRecord block{};
+        if (blocks.get(static_cast<uint16_t>(slot), block) != OZMERROR_SUCCESS) {
+            blocks_.resize(shape.firstBlock);  // No chain can use the page.
+            return;
+        }
+        blocks_.push_back({number, static_cast<uint16_t>(slot), block.nextSlot, block.totalLength,
+                           block.blockLength, block.nextPage});
+    }
+    shape.area = Area::Blocks;
+    shape.itemSize = blocks.blockSize();
 }
 
 void PageCheck::addUnreadable() {
     const uint32_t number = static_cast<uint32_t>(links_.size());
     links_.push_back({number, OZMDB_NO_PAGE, OZMDB_NO_PAGE, OZMDB_NO_PAGE});
+    shapes_.push_back({.firstBlock = static_cast<uint32_t>(blocks_.size())});
     ++errors_;
 }
 
@@ -189,11 +222,106 @@ uint32_t PageCheck::finish(uint32_t pageCount) {
     const uint32_t present = static_cast<uint32_t>(links_.size());
     uint32_t errors = errors_ + std::min(pageCount - std::min(pageCount, present), kMaxPages);
     for (uint32_t number = 0; number < present; ++number) {
+        if (shapes_[number].isEmpty) continue;
         for (const uint32_t child : {links_[number].left, links_[number].right}) {
             if (child != OZMDB_NO_PAGE && (child >= present || links_[child].parent != number)) ++errors;
         }
     }
     return errors;
+}
+
+uint32_t PageCheck::followChains(std::span<const OZMDBRootRecord> chains) const {
+    std::vector<uint32_t> chainOf(links_.size(), kNoChain);
+    uint32_t faults = 0;
+    for (uint32_t index = 0; index < chains.size(); ++index) {
+        const OZMDBRootRecord& chain = chains[index];
+        const bool followed = (chain.flags & OZMDB_TABLE_BLOCKS) ? followList(chain, index, chainOf)
+                                                                 : followTree(chain, index, chainOf);
+        faults += !followed;
+    }
+    return faults + !followBlocks(chainOf);
+}
+
+bool PageCheck::hasShape(uint32_t number, Area area, uint32_t itemSize) const {
+    return number < shapes_.size() && shapes_[number].area == area && shapes_[number].itemSize == itemSize;
+}
+
+/// Every page that hangs from the search page, as a chain of items files them when it is opened.
+bool PageCheck::followTree(const OZMDBRootRecord& chain, uint32_t index,
+                           std::vector<uint32_t>& chainOf) const {
+    std::vector<std::pair<uint32_t, uint32_t>> pending = {{chain.searchPage, OZMDB_NO_PAGE}};
+    while (!pending.empty()) {
+        const auto [number, parent] = pending.back();
+        pending.pop_back();
+        if (!hasShape(number, Area::Items, chain.itemSize) || chainOf[number] != kNoChain ||
+            links_[number].parent != parent)
+            return false;
+        chainOf[number] = index;
+        for (const uint32_t child : {links_[number].left, links_[number].right}) {
+            if (child != OZMDB_NO_PAGE) pending.emplace_back(child, number);
+        }
+    }
+    return true;
+}
+
+/// The list of a block chain's pages through their right links, as an insertion walks it.
+bool PageCheck::followList(const OZMDBRootRecord& chain, uint32_t index,
+                           std::vector<uint32_t>& chainOf) const {
+    uint32_t previous = OZMDB_NO_PAGE;
+    for (uint32_t number = chain.sequencePage; number != OZMDB_NO_PAGE; number = links_[previous].right) {
+        if (!hasShape(number, Area::Blocks, chain.itemSize) || chainOf[number] != kNoChain ||
+            links_[number].parent != previous)
+            return false;
+        chainOf[number] = index;
+        previous = number;
+    }
+    return true;
+}
+
+uint32_t PageCheck::blockAt(uint32_t page, uint16_t slot) const {
+    if (page >= shapes_.size() || shapes_[page].area != Area::Blocks) return kNoBlock;
+    const auto first = blocks_.begin() + shapes_[page].firstBlock;
+    const auto end =
+        page + 1 < shapes_.size() ? blocks_.begin() + shapes_[page + 1].firstBlock : blocks_.end();
+    const auto found = std::lower_bound(
+        first, end, slot, [](const Block& block, uint16_t wanted) { return block.slot < wanted; });
+    return found != end && found->slot == slot ? static_cast<uint32_t>(found - blocks_.begin()) : kNoBlock;
+}
+
+/// The used blocks of the block chains: a link leads to a used slot of the same chain, which no other
+/// block names. So each list can be read from its first block, which nothing names, as a load reads a
+/// long value: each block states the value's length, the lengths of the blocks add up to it, and the
+/// list ends with the block that reaches it. A block that no list reaches lies on a ring.
+bool PageCheck::followBlocks(const std::vector<uint32_t>& chainOf) const {
+    std::vector<uint32_t> previous(blocks_.size(), kNoBlock);
+    uint32_t used = 0;
+    for (uint32_t index = 0; index < blocks_.size(); ++index) {
+        const Block& block = blocks_[index];
+        if (chainOf[block.page] == kNoChain) continue;  // A page that no chain uses.
+        ++used;
+        if (block.nextPage == OZMDB_NO_PAGE) continue;
+        const uint32_t next = blockAt(block.nextPage, block.nextSlot);
+        if (next == kNoBlock || chainOf[block.nextPage] != chainOf[block.page] || previous[next] != kNoBlock)
+            return false;
+        previous[next] = index;
+    }
+
+    uint32_t reached = 0;
+    for (uint32_t index = 0; index < blocks_.size(); ++index) {
+        if (chainOf[blocks_[index].page] == kNoChain || previous[index] != kNoBlock) continue;
+        const uint32_t length = blocks_[index].totalLength;
+        uint64_t left = length;
+        for (uint32_t at = index; at != kNoBlock; ++reached) {
+            const Block& block = blocks_[at];
+            const bool endsInTime = (block.blockLength == left) == (block.nextPage == OZMDB_NO_PAGE);
+            if (block.totalLength != length || block.blockLength == 0 || block.blockLength > left ||
+                !endsInTime)
+                return false;
+            left -= block.blockLength;
+            at = block.nextPage == OZMDB_NO_PAGE ? kNoBlock : blockAt(block.nextPage, block.nextSlot);
+        }
+    }
+    return reached == used;
 }
 
 }  // namespace kelvor::db

@@ -38,8 +38,10 @@ public:
     uint32_t count() const { return header_->count; }
     uint32_t capacity() const { return header_->capacity; }
     bool isFull() const { return count() == capacity(); }
+    bool holds(uint32_t slot) const { return slot < capacity() && slotAt(slot).used; }
 
     OZMERROR insert(const OZMDBBinaryRecord& block, uint16_t& slot);
+    /// OZMERROR_OBJECT_INVALID for a slot that is free or whose block overruns it.
     OZMERROR get(uint16_t slot, OZMDBBinaryRecord& block) const;
     OZMERROR update(uint16_t slot, const OZMDBBinaryRecord& block);
     OZMERROR erase(uint16_t slot);
@@ -57,7 +59,6 @@ private:
     static_assert(sizeof(SlotHeader) == 20);
 
     SlotHeader& slotAt(uint32_t slot) const;
-    bool holds(uint32_t slot) const { return slot < capacity() && slotAt(slot).used; }
     void write(uint32_t slot, uint32_t used, const OZMDBBinaryRecord& block);
 
     OZMDBBLOCKPAGEHEADER* header_;

@@ -22,10 +22,10 @@ OZMERROR copyOver(const FileName& name, const std::string& source, const std::st
 }
 
 /// Copies a database file in one pass, in which every page is checked, and puts the copy in the place
-/// of the target only when the file is sound. Against a target that may hold the same bytes already,
-/// it writes nothing until the first difference, and nothing at all when there is none. It lives on the
-/// stack, as the collector must see its file handles; its buffers are in the C heap, which they may be as
-/// they hold no pointers.
+/// of the target only when the file is sound: its pages, and what the use of each chain relies on. Against a
+/// target that may hold the same bytes already, it writes nothing until the first difference, and nothing at
+/// all when there is none. It lives on the stack, as the collector must see its file handles; its buffers are
+/// in the C heap, which they may be as they hold no pointers.
 class CheckedCopy {
 public:
     CheckedCopy(const FileName& name, std::string source, std::string target)
@@ -40,7 +40,8 @@ public:
     }
 
     OZMERROR run(bool targetMayMatch) {
-        if (inspectFile(source_) != FileState::Sound) return OZMERROR_OBJECT_INVALID;
+        std::vector<OZMDBRootRecord> chains;
+        if (inspectFile(source_, &chains) != FileState::Sound) return OZMERROR_OBJECT_INVALID;
         OZM_TRY(ozmFileOpenA(source_.c_str(), out(sourceFile_), OZMFILE_READ));
         uint32_t size = 0;
         OZM_TRY(ozmFileGetSize(sourceFile_.get(), &size));
@@ -56,7 +57,8 @@ public:
             OZM_TRY(pass(offset, count, &check));
             offset += count;
         }
-        if (check.finish(header.pageCount) != 0) return OZMERROR_OBJECT_INVALID;
+        if (check.finish(header.pageCount) != 0 || check.followChains(chains) != 0)
+            return OZMERROR_OBJECT_INVALID;
         if (matches_) return OZMERROR_SUCCESS;
 
         OZM_TRY(ozmFileFlush(temporaryFile_.get()));

@@ -193,11 +193,16 @@ TEST_F(LongValues, DamagedBlocksFailTheReadOfAValueAndTheSearchForAKey) {
             ASSERT_OK(close());
             test::writeFile("db", sound);
             patch("db", block + field, word);
-            if (pageErrors() > 0) {  // The start sees it.
-                EXPECT_EQ(open(), OZMERROR_OBJECT_INVALID);
-                continue;
-            }
+            const std::string damaged = test::readFile("db");
+            // The start sees it, and leaves the file as it is.
+            EXPECT_EQ(open(), OZMERROR_OBJECT_INVALID);
+            EXPECT_TRUE(test::readFile("db") == damaged);
+
+            // Damage that comes while the file is open shows when the block is read.
+            test::writeFile("db", sound);
             table = reopen();
+            ASSERT_NE(table, nullptr);
+            patch("db", block + field, word);
 
             OwnedEntry found;
             const void* data = nullptr;

@@ -199,10 +199,15 @@ TEST_F(Table, ABlockIsRewrittenInPlace) {
     ASSERT_OK(open());
     OZMDBTable* blocks = openTable(u"SysBinary", {});
     char bytes[65] = "first";
-    OZMDBBinaryRecord block = {bytes, 5, 5, OZMDB_NO_PAGE, OZMDB_NO_SLOT};
+    // The rewritten block comes to lead a value of 9 bytes whose last 7 lie in another block, so that
+    // the file stays one that the start takes.
+    OZMDBBinaryRecord block = {bytes, 9, 7, OZMDB_NO_PAGE, OZMDB_NO_SLOT};
+    OZMDBIndexRecord last = OZMDB_NO_LOCATION;
+    ASSERT_OK(ozmdbBinaryTableInsertRecord(blocks, &block, &last));
+    block = {bytes, 5, 5, OZMDB_NO_PAGE, OZMDB_NO_SLOT};
     OZMDBIndexRecord location = OZMDB_NO_LOCATION;
     ASSERT_OK(ozmdbBinaryTableInsertRecord(blocks, &block, &location));
-    block = {bytes + 2, 9, 65, 7, 8};
+    block = {bytes + 2, 9, 65, last.page, last.slot};
     EXPECT_EQ(ozmdbBinaryTableUpdateRecord(blocks, &location, &block), OZMERROR_INVALID_PARAMETER);
     block.blockLength = 2;
     ASSERT_OK(ozmdbBinaryTableUpdateRecord(blocks, &location, &block));
@@ -212,7 +217,8 @@ TEST_F(Table, ABlockIsRewrittenInPlace) {
     block = {bytes};
     ASSERT_OK(ozmdbBinaryTableGetRecord(openTable(u"SysBinary", {}), &location, &block));
     EXPECT_STREQ(bytes, "rsrst");
-    EXPECT_EQ(std::tuple(block.totalLength, block.nextPage, block.nextSlot), std::tuple(9, 7, 8));
+    EXPECT_EQ(std::tuple(block.totalLength, block.nextPage, block.nextSlot),
+              std::tuple(9, last.page, last.slot));
 }
 
 }  // namespace

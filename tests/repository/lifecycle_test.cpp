@@ -2,10 +2,12 @@
 #include <dlfcn.h>
 
 #include <csignal>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <numeric>
 #include <random>
+#include <span>
 #include <thread>
 
 #include "fixture.h"
@@ -356,9 +358,83 @@ TEST_F(Lifecycle, AFailedSyncRefusesChangesUntilARestartWhichGoesBackToTheLastBa
     EXPECT_EQ(create("Late"), CIM_ERR_SUCCESS);
 }
 
+constexpr size_t kFileHeader = 92;
+constexpr size_t kPageBytes = 2048;
+
+uint32_t wordIn(const std::string& file, size_t offset) {
+    uint32_t word = 0;
+    std::memcpy(&word, file.data() + offset, sizeof(word));
+    return word;
+}
+
+struct Flip {
+    size_t offset;
+    int bit;
+    std::string where;
+};
+
+/// The bits of a field to flip, numbered from the field's first byte.
+struct Field {
+    size_t offset;
+    std::vector<int> bits;
+};
+
+void addFlips(std::vector<Flip>& flips, size_t start, std::span<const Field> fields,
+              const std::string& where) {
+    for (const Field& field : fields) {
+        for (const int bit : field.bits)
+            flips.push_back(
+                {start + field.offset + bit / 8, bit % 8, where + " +" + std::to_string(field.offset)});
+    }
+}
+
+/// Stops the repository cleanly and starts it on each flipped copy of its file, beside the sound backup.
+/// Each start serves exactly what was stored, or refuses and leaves both files as they are; the backup
+/// holds it all either way.
+void expectEachServedAsStoredOrRefused(TestRepository& repository, const std::function<Texts()>& contents,
+                                       const std::function<std::vector<Flip>(const std::string&)>& flipsIn) {
+    const Texts stored = contents();
+    repository.close();
+    const std::string file = readFile("repository");
+    const std::string backup = readFile("repository.backup");
+    const auto expectBackupHoldsItAll = [&] {
+        std::filesystem::remove("repository");
+        ASSERT_NO_FATAL_FAILURE(repository.open());
+        EXPECT_EQ(contents(), stored);
+        repository.close();
+    };
+    ASSERT_NO_FATAL_FAILURE(expectBackupHoldsItAll());
+
+    const std::vector<Flip> flips = flipsIn(file);
+    int served = 0;
+    int refused = 0;
+    for (const auto& [offset, bit, where] : flips) {
+        SCOPED_TRACE(testing::Message() << where << ", bit " << bit);
+        std::string flipped = file;
+        flipped[offset] = static_cast<char>(flipped[offset] ^ (1 << bit));
+        writeFile("repository", flipped);
+        writeFile("repository.backup", backup);
+        if (ozmrepOpen(nullptr, 0, 0, &repository.handle) == OZMERROR_SUCCESS) {
+            ++served;
+            EXPECT_EQ(contents(), stored);
+            EXPECT_EQ(repository.close(), OZMERROR_SUCCESS);
+            // A flip that changed nothing that is read may have been copied over the backup.
+            if (readFile("repository.backup") != backup) {
+                ASSERT_NO_FATAL_FAILURE(expectBackupHoldsItAll());
+            }
+        } else {
+            ++refused;
+            EXPECT_TRUE(readFile("repository") == flipped);
+            EXPECT_TRUE(readFile("repository.backup") == backup);
+        }
+        if (testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(served, 0);
+    std::cout << flips.size() << " flips: " << served << " starts, " << refused << " refused\n";
+}
+
 /// Single bits flipped in what a start relies on: each record of the catalogue, field by field, and the
-/// headers of the tables' root pages. Each start serves exactly what was stored or refuses, and the
-/// backup holds it all either way.
+/// headers of the tables' root pages.
 TEST_F(Lifecycle, AFlippedBitInTheCatalogueOrARootPageIsServedAsStoredOrRefusedAndSparesTheBackup) {
     createBase(*this);
     create("Sample", sampleParts());
@@ -369,30 +445,6 @@ TEST_F(Lifecycle, AFlippedBitInTheCatalogueOrARootPageIsServedAsStoredOrRefusedA
         for (const std::string& line : read(sample->objectPath)) all.push_back(line);
         all.push_back(snapshot());
         return all;
-    };
-    const Texts stored = contents();
-    close();
-    const std::string file = readFile("repository");
-    const std::string backup = readFile("repository.backup");
-    const auto expectBackupHoldsItAll = [&] {
-        std::filesystem::remove("repository");
-        ASSERT_NO_FATAL_FAILURE(open());
-        EXPECT_EQ(contents(), stored);
-        close();
-    };
-    ASSERT_NO_FATAL_FAILURE(expectBackupHoldsItAll());
-
-    constexpr size_t kHeader = 92;
-    constexpr size_t kPage = 2048;
-    const auto wordIn = [&](size_t offset) {
-        uint32_t word = 0;
-        std::memcpy(&word, file.data() + offset, sizeof(word));
-        return word;
-    };
-    const size_t cataloguePage = kHeader + wordIn(80) * kPage;
-    struct Field {
-        size_t offset;
-        std::vector<int> bits;
     };
     // id, name (two code units and a terminator), type, search page, sequence page, reserved, next
     // identifier, item size, flags.
@@ -412,64 +464,80 @@ TEST_F(Lifecycle, AFlippedBitInTheCatalogueOrARootPageIsServedAsStoredOrRefusedA
     const Field pageFields[] = {{0, {2}},  {4, {1}},      {8, {0}},  {12, {0}}, {16, {0, 2}}, {24, {0}},
                                 {28, {0}}, {32, {0, 31}}, {36, {0}}, {40, {0}}, {44, {0}},    {48, {1}},
                                 {52, {0}}, {56, {0, 4}},  {60, {0}}, {64, {0}}, {68, {0}},    {72, {0}}};
-
-    struct Flip {
-        size_t offset;
-        int bit;
-        std::string where;
-    };
-    std::vector<Flip> flips;
     const char16_t* chains[] = {u"ROOT",          u"SysVarString",   u"SysBinary",           u"Elements",
                                 u"ElementsIndex", u"QualifierTypes", u"QualifierTypesIndex", u"Hierarchy",
                                 u"Parameters",    u"Properties",     u"Qualifiers",          u"InstanceProps",
                                 u"References",    u"Providers"};
-    for (const char16_t* chain : chains) {
-        std::u16string key = chain;
-        key.push_back(u'\0');
-        const std::string bytes(reinterpret_cast<const char*>(key.data()), key.size() * 2);
-        const size_t found = file.find(bytes, cataloguePage);
-        ASSERT_LT(found, cataloguePage + kPage) << narrow(chain);
-        const size_t record = found - 16;
-        for (const Field& field : recordFields) {
-            for (const int bit : field.bits) {
-                const std::string where = narrow(chain) + " record +" + std::to_string(field.offset);
-                flips.push_back({record + field.offset + bit / 8, bit % 8, where});
-            }
-        }
-        const size_t root = kHeader + wordIn(record + 84) * kPage;
-        for (const Field& field : pageFields) {
-            for (const int bit : field.bits) {
-                const std::string where = narrow(chain) + " root page +" + std::to_string(field.offset);
-                flips.push_back({root + field.offset + bit / 8, bit % 8, where});
-            }
-        }
-    }
 
-    int served = 0;
-    int refused = 0;
-    for (const auto& [offset, bit, where] : flips) {
-        SCOPED_TRACE(testing::Message() << where << ", bit " << bit);
-        std::string flipped = file;
-        flipped[offset] = static_cast<char>(flipped[offset] ^ (1 << bit));
-        writeFile("repository", flipped);
-        writeFile("repository.backup", backup);
-        if (ozmrepOpen(nullptr, 0, 0, &handle) == OZMERROR_SUCCESS) {
-            ++served;
-            EXPECT_EQ(contents(), stored);
-            EXPECT_EQ(close(), OZMERROR_SUCCESS);
-            // A flip that changed nothing that is read may have been copied over the backup.
-            if (readFile("repository.backup") != backup) {
-                ASSERT_NO_FATAL_FAILURE(expectBackupHoldsItAll());
-            }
-        } else {
-            ++refused;
-            EXPECT_TRUE(readFile("repository") == flipped);
-            EXPECT_TRUE(readFile("repository.backup") == backup);
+    expectEachServedAsStoredOrRefused(*this, contents, [&](const std::string& file) {
+        std::vector<Flip> flips;
+        const size_t cataloguePage = kFileHeader + wordIn(file, 80) * kPageBytes;
+        for (const char16_t* chain : chains) {
+            std::u16string key = chain;
+            key.push_back(u'\0');
+            const std::string bytes(reinterpret_cast<const char*>(key.data()), key.size() * 2);
+            const size_t found = file.find(bytes, cataloguePage);
+            EXPECT_LT(found, cataloguePage + kPageBytes) << narrow(chain);
+            if (found >= cataloguePage + kPageBytes) continue;
+            const size_t record = found - 16;
+            addFlips(flips, record, recordFields, narrow(chain) + " record");
+            const size_t root = kFileHeader + wordIn(file, record + 84) * kPageBytes;
+            addFlips(flips, root, pageFields, narrow(chain) + " root page");
         }
-        if (HasFailure()) break;
-    }
-    EXPECT_GT(served, 0);
-    std::cout << flips.size() << " flips: " << served << " starts, " << refused << " refused\n";
+        return flips;
+    });
+}
+
+/// Single bits flipped in what the use of the tables relies on beyond their root pages: each field of
+/// the header of every used slot of a block page, and the item size of every item tree. The long values
+/// have one block and several, in both stores.
+TEST_F(Lifecycle, AFlippedBitInABlockOrAnItemSizeIsServedAsStoredOrRefusedAndSparesTheBackup) {
+    createBase(*this);
+    create("Sample", sampleParts());
+    CIMInstance* sample = sampleInstance('a', 2);
+    create(sample);
+    // Names beyond their room of 64, in one block of 128 and in two; a value beyond its room of 32 in
+    // one block of 64.
+    const std::string oneBlock(70, 'n');
+    const std::string twoBlocks(200, 'm');
+    create("Long", {.properties = listOf({property(oneBlock.c_str(), textValue(std::string(40, 'v').c_str())),
+                                          property(twoBlocks.c_str(), textValue("w"))})});
+    const auto contents = [&] {
+        Texts all = read("Sample");
+        for (const std::string& line : read("Long")) all.push_back(line);
+        for (const std::string& line : read(sample->objectPath)) all.push_back(line);
+        all.push_back(snapshot());
+        return all;
+    };
+    // In use, length of the value, length of the block, next page, next slot.
+    const Field slotFields[] = {{0, {0, 8}},
+                                {4, {0, 2, 5, 6, 7, 9, 31}},
+                                {8, {0, 1, 3, 5, 6, 7, 30}},
+                                {12, {0, 1, 4, 31}},
+                                {16, {0, 2, 15}}};
+    const Field itemSize[] = {{12, {0, 1, 2, 3, 5, 8, 31}}};
+    constexpr size_t kArea = 44;
+    constexpr size_t kSlotHeader = 20;
+
+    expectEachServedAsStoredOrRefused(*this, contents, [&](const std::string& file) {
+        std::vector<Flip> flips;
+        size_t slots = 0;
+        for (size_t page = kFileHeader; page + kPageBytes <= file.size(); page += kPageBytes) {
+            const std::string where = "page " + std::to_string((page - kFileHeader) / kPageBytes);
+            const std::string kind = file.substr(page + kArea + 4, 4);
+            if (kind == "BTR"s + '\0') addFlips(flips, page + kArea, itemSize, where + " item size");
+            if (kind != "BPG"s + '\0') continue;
+            const uint32_t blockSize = wordIn(file, page + kArea + 12);
+            for (uint32_t slot = 0; slot < wordIn(file, page + kArea + 16); ++slot) {
+                const size_t header = page + kArea + 28 + slot * (kSlotHeader + blockSize);
+                if (wordIn(file, header) == 0) continue;
+                ++slots;
+                addFlips(flips, header, slotFields, where + " slot " + std::to_string(slot));
+            }
+        }
+        EXPECT_GE(slots, 10U);
+        return flips;
+    });
 }
 
 TEST_F(Lifecycle, ToolsCanWalkAndConvertTheElements) {
