@@ -217,6 +217,68 @@ TEST_F(LongValues, DamagedBlocksFailTheReadOfAValueAndTheSearchForAKey) {
     }
 }
 
+/// Lists of blocks patched in a cleanly closed file: the start takes a sound one, and refuses every other
+/// with both files left as they are, before anything reads them.
+TEST_F(LongValues, TheStartRefusesBlocksThatDoNotMakeListsThatEnd) {
+    ASSERT_OK(open());
+    const auto insert = [&](const char16_t* store, OZMDBBinaryRecord block) {
+        char bytes[64] = "abcdefghij";
+        block.data = bytes;
+        OZMDBIndexRecord location = OZMDB_NO_LOCATION;
+        EXPECT_OK(ozmdbBinaryTableInsertRecord(openTable(store, {}), &block, &location));
+        return std::pair<int, int>(location.page, location.slot);
+    };
+    // Values of 10 bytes in two blocks in each store, and one of 7 in one block.
+    EXPECT_EQ(insert(u"SysBinary", {nullptr, 10, 5, OZMDB_NO_PAGE, OZMDB_NO_SLOT}), std::pair(2, 0));
+    EXPECT_EQ(insert(u"SysBinary", {nullptr, 10, 5, 2, 0}), std::pair(2, 1));
+    EXPECT_EQ(insert(u"SysBinary", {nullptr, 7, 7, OZMDB_NO_PAGE, OZMDB_NO_SLOT}), std::pair(2, 2));
+    EXPECT_EQ(insert(u"SysVarString", {nullptr, 10, 5, OZMDB_NO_PAGE, OZMDB_NO_SLOT}), std::pair(1, 0));
+    EXPECT_EQ(insert(u"SysVarString", {nullptr, 10, 5, 1, 0}), std::pair(1, 1));
+    ASSERT_OK(close());
+    const std::string sound = test::readFile("db");
+
+    const auto field = [](uint32_t page, uint32_t blockSize, uint32_t slot, size_t offset) {
+        return inPage(page, 72 + slot * (blockSize + 20) + offset);
+    };
+    constexpr size_t kTotal = 4;
+    constexpr size_t kLength = 8;
+    constexpr size_t kNextPage = 12;
+    constexpr size_t kNextSlot = 16;  // With the two unused bytes after it.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, uint32_t>> patches;
+    };
+    const Case cases[] = {
+        {"a ring", {{field(2, 64, 0, kNextPage), 2}, {field(2, 64, 0, kNextSlot), 1}}},
+        {"a block that two name",
+         {{field(2, 64, 2, kTotal), 10},
+          {field(2, 64, 2, kLength), 5},
+          {field(2, 64, 2, kNextPage), 2},
+          {field(2, 64, 2, kNextSlot), 0}}},
+        {"lists that cross into the other store",
+         {{field(2, 64, 1, kNextPage), 1}, {field(1, 128, 1, kNextPage), 2}}},
+        {"a list one byte short", {{field(2, 64, 0, kLength), 4}}},
+        {"a list one byte long", {{field(2, 64, 0, kLength), 6}}},
+        {"another length of the value", {{field(2, 64, 0, kTotal), 11}}},
+        {"a block that reaches the length and names a next one",
+         {{field(2, 64, 2, kNextPage), 2}, {field(2, 64, 2, kNextSlot), 0}}},
+        {"a last block that names a free slot",
+         {{field(2, 64, 0, kNextPage), 2}, {field(2, 64, 0, kNextSlot), 3}}},
+    };
+    for (const auto& [what, patches] : cases) {
+        SCOPED_TRACE(what);
+        test::writeFile("db", sound);
+        test::writeFile("db.backup", sound);
+        for (const auto& [offset, word] : patches) patch("db", offset, word);
+        const std::string damaged = test::readFile("db");
+        EXPECT_EQ(open(), OZMERROR_OBJECT_INVALID);
+        EXPECT_TRUE(test::readFile("db") == damaged);
+        EXPECT_TRUE(test::readFile("db.backup") == sound);
+    }
+    test::writeFile("db", sound);
+    ASSERT_OK(open());
+}
+
 /// The back of a value without its front would be a list that does not add up, which the start refuses.
 TEST_F(LongValues, AValueThatCannotBeStoredWholeLeavesNoneOfItsBlocks) {
     ASSERT_OK(open());
