@@ -82,12 +82,16 @@ OZMERROR dbchainValidateFile(const FileName& name, Start& start, OwnedFile& held
         ozmError(u"ozmdbchain: dbchainValidateFile() restored backup database\n");
         return result;
     }
-    ozmError(u"ozmdbchain: dbchainValidateFile() could not restore backup database [0x%02X - %s]\n", result,
-             ozmErrorGetString(result));
-    // Going on would end in copying a bad or an empty file over a backup that may be good.
-    if (state != FileState::Crashed || hasUsableBackup(name))
-        return refusedBySystem(name, result, u"is not used, and neither is its backup");
-    return OZMERROR_SUCCESS;
+    bool opensAsItIs = false;
+    {
+        const ErrnoKept kept;
+        ozmError(u"ozmdbchain: dbchainValidateFile() could not restore backup database [0x%02X - %s]\n",
+                 result, ozmErrorGetString(result));
+        // Going on would end in copying a bad or an empty file over a backup that may be good.
+        opensAsItIs = state == FileState::Crashed && !hasUsableBackup(name);
+    }
+    return opensAsItIs ? OZMERROR_SUCCESS
+                       : refusedBySystem(name, result, u"is not used, and neither is its backup");
 }
 
 OZMERROR start(const char16_t* fileName, uint32_t cacheBytes, uint32_t* created) {

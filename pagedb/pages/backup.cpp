@@ -17,7 +17,10 @@ OZMERROR copyOver(const FileName& name, const std::string& source, const std::st
     ozmFileDeleteA(temporary.c_str());
     OZM_TRY(ozmFileCopyA(source.c_str(), temporary.c_str()));
     const OZMERROR replaced = ozmFileReplaceA(temporary.c_str(), endOfLinks(target).c_str());
-    if (replaced != OZMERROR_SUCCESS) ozmFileDeleteA(temporary.c_str());
+    if (replaced != OZMERROR_SUCCESS) {
+        const ErrnoKept kept;
+        ozmFileDeleteA(temporary.c_str());
+    }
     return replaced;
 }
 
@@ -34,6 +37,7 @@ public:
     CheckedCopy(const CheckedCopy&) = delete;
     CheckedCopy& operator=(const CheckedCopy&) = delete;
     ~CheckedCopy() {
+        const ErrnoKept kept;
         if (temporaryFile_) {
             temporaryFile_.reset();
             ozmFileDeleteA(temporary_.c_str());
@@ -71,6 +75,7 @@ public:
         if (result == OZMERROR_SUCCESS)
             result = ozmFileReplaceA(temporary_.c_str(), endOfLinks(target_).c_str());
         if (result != OZMERROR_SUCCESS) {
+            const ErrnoKept kept;
             opened.reset();
             ozmFileDeleteA(temporary_.c_str());
             return result;
@@ -151,6 +156,7 @@ OZMERROR reported(const FileName& name, OZMERROR result) {
         ozmDebug(u"ozmpagemanager: ozmPageManagerBackup() backed-up '%s'\n", name.given.c_str());
         return result;
     }
+    const ErrnoKept kept;
     ozmError(u"ozmpagemanager: ozmPageManagerBackup() could not backup database '%s' [0x%02X - %s]\n",
              name.given.c_str(), result, ozmErrorGetString(result));
     if (hasBackup(name)) ozmWarning(u"Backup repository will be out of date!");

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <bit>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -98,6 +99,19 @@ OZMERROR lockWholeFile(OZMFILE* file);
 /// Opens the file for reading and writing and locks it, or refuses with the reason:
 /// OZMERROR_OBJECT_IN_USE also when another process has put a file in its place since it was opened.
 OZMERROR openLocked(const FileName& name, OwnedFile& file);
+
+/// Keeps errno, the system's reason for a failure, through the clean-up that follows it, for as long as it
+/// lives.
+class ErrnoKept {
+public:
+    ErrnoKept() = default;
+    ErrnoKept(const ErrnoKept&) = delete;
+    ErrnoKept& operator=(const ErrnoKept&) = delete;
+    ~ErrnoKept() { errno = cause_; }
+
+private:
+    int cause_ = errno;
+};
 
 /// Reports the refusal with the system's reason for a failed call of the system, and answers result.
 OZMERROR refusedBySystem(const FileName& name, OZMERROR result, const char16_t* why);

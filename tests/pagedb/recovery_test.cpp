@@ -1,7 +1,9 @@
 // Crashes, full disks and damaged files.
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "support/child_process.h"
 #include "support/file_faults.h"
@@ -484,6 +486,104 @@ TEST_F(Recovery, ASecondProcessIsRefusedAtEveryStepOfAStopOrOfARestoreWithoutThe
         EXPECT_EQ(pageErrors(), 0U);
         EXPECT_EQ(pageErrors(u"db.backup"), 0U);
     }
+}
+
+TEST_F(Recovery, AStartThatMeetsAFailedWriteOrSyncNamesTheFileAndTheReason) {
+    insertAll(openWithTable(), {1});
+    ASSERT_OK(close());
+    const std::string sound = readFile("db");
+    removeFiles();
+    ASSERT_NO_FATAL_FAILURE(crashAfterACheckpoint());
+    const std::string crashed = readFile("db");
+    const std::string backup = readFile("db.backup");
+
+    struct Start {
+        const char* what;
+        std::function<void()> prepare;
+    };
+    const Start starts[] = {
+        {"a new file", [] {}},
+        {"a file without its backup", [&] { writeFile("db", sound); }},
+        {"a crashed file",
+         [&] {
+             writeFile("db", crashed);
+             writeFile("db.backup", backup);
+         }},
+    };
+    for (const auto& [what, prepare] : starts) {
+        for (const OZMFileOperation operation : {OZMFileOperation::Write, OZMFileOperation::Sync}) {
+            int refused = 0;
+            for (int nth = 1; !HasFailure(); ++nth) {
+                SCOPED_TRACE(testing::Message()
+                             << what << ", failure " << nth << " of "
+                             << (operation == OZMFileOperation::Write ? "writes" : "syncs"));
+                removeFiles();
+                prepare();
+                OZMERROR result = OZMERROR_SUCCESS;
+                bool struck = false;
+                {
+                    const FileFault fault({.nth = nth, .only = operation});
+                    result = open();
+                    struck = fault.struck();
+                }
+                if (struck && result != OZMERROR_SUCCESS) {
+                    ++refused;
+                    EXPECT_THAT(reports, HasSubstr("'db'"));
+                    EXPECT_THAT(reports, HasSubstr(std::strerror(ENOSPC)));
+                }
+                close();
+                if (!struck) break;
+            }
+            EXPECT_GT(refused, 0) << what;
+        }
+    }
+}
+
+TEST_F(Recovery, ALinkStaysALinkAndOneToAMissingFileIsRefused) {
+    insertAll(openWithTable(), {1});
+    ASSERT_OK(close());
+    const std::string sound = readFile("db");
+    std::filesystem::create_directory("elsewhere");
+    const auto isLink = [](const char* name) { return std::filesystem::is_symlink(name); };
+
+    // A database on a disk that is not there: nothing is made in its place, nor restored there.
+    for (const char* target : {"elsewhere/db", "nowhere/db"}) {
+        for (const bool withBackup : {false, true}) {
+            SCOPED_TRACE(testing::Message() << target << (withBackup ? ", with a backup" : ""));
+            removeFiles();
+            if (withBackup) writeFile("db.backup", sound);
+            std::filesystem::create_symlink(target, "db");
+            EXPECT_EQ(open(), OZMERROR_NOT_FOUND);
+            EXPECT_THAT(reports, HasSubstr("'db' is a symbolic link to '"));
+            EXPECT_THAT(reports, HasSubstr(target));
+            EXPECT_TRUE(isLink("db"));
+            EXPECT_FALSE(std::filesystem::exists(target));
+            EXPECT_EQ(std::filesystem::exists("db.backup"), withBackup);
+            close();
+        }
+    }
+
+    // The restore and the copies go where the links lead.
+    removeFiles();
+    ASSERT_NO_FATAL_FAILURE(crashAfterACheckpoint());
+    for (const char* name : {"db", "db.backup"}) {
+        std::filesystem::rename(name, std::string("elsewhere/") + name);
+        std::filesystem::create_symlink(std::string("elsewhere/") + name, name);
+    }
+    EXPECT_THAT(survivors(), ElementsAre(1, 2));
+    EXPECT_THAT(reports, HasSubstr("restored backup database"));
+    ASSERT_OK(open());
+    insertAll(openTable(u"T"), {3});
+    ASSERT_OK(ozmdbBackupDatabaseWhileRunning(nullptr));
+    insertAll(openTable(u"T"), {4});
+    ASSERT_OK(close());
+    EXPECT_TRUE(isLink("db"));
+    EXPECT_TRUE(isLink("db.backup"));
+    EXPECT_TRUE(readFile("elsewhere/db.backup") == readFile("elsewhere/db"));
+    for (const char* temporary : {"wbem-db.tmp", "elsewhere/wbem-db.tmp"})
+        EXPECT_FALSE(std::filesystem::exists(temporary)) << temporary;
+    EXPECT_THAT(survivors(), ElementsAre(1, 2, 3, 4));
+    removeFiles();
 }
 
 TEST_F(Recovery, AFailedSyncGivesTheFileUpAndTheNextStartRestoresTheBackup) {
