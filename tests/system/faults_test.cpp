@@ -243,16 +243,23 @@ TEST(OneFolder, ASecondServerDuringTheFirstOnesStopIsRefusedOrStartsAfterItWhenT
         const std::string name = "Round_" + std::to_string(round);
         ASSERT_EQ(server.client().define(xml::cimClass(name, "")).code(), 0);
         ASSERT_TRUE(std::filesystem::remove(server.folder() / "repository.lock"));
+        // The second is started up to 10 ms before the signal, so that its start meets the first one's
+        // stop in some rounds, or up to 5 ms after it.
+        const int offset = std::uniform_int_distribution(-10'000, 5'000)(random);
+        std::optional<Process> second;
+        if (offset < 0)
+            second.emplace(std::vector<std::string>{kKelvord, "kelvor.ini"}, server.folder().path());
+        std::this_thread::sleep_for(microseconds(std::max(-offset, 0)));
         ASSERT_EQ(kill(server.process().id(), SIGTERM), 0);
-        std::this_thread::sleep_for(microseconds(std::uniform_int_distribution(0, 20'000)(random)));
-        Process second({kKelvord, "kelvor.ini"}, server.folder().path());
-        const bool started = second.waitForLine("listening on").has_value();
+        std::this_thread::sleep_for(microseconds(std::max(offset, 0)));
+        if (!second) second.emplace(std::vector<std::string>{kKelvord, "kelvor.ini"}, server.folder().path());
+        const bool started = second->waitForLine("listening on").has_value();
         EXPECT_EQ(server.waitForEnd(), 0);
         if (started) {
-            EXPECT_EQ(second.endWith(SIGTERM), 0);
+            EXPECT_EQ(second->endWith(SIGTERM), 0);
         } else {
-            EXPECT_EQ(second.wait(), 1);
-            EXPECT_THAT(second.output(), HasSubstr("in use by another process"));
+            EXPECT_EQ(second->wait(), 1);
+            EXPECT_THAT(second->output(), HasSubstr("in use by another process"));
             ++refused;
         }
         server.start();
