@@ -142,8 +142,10 @@ FileState inspectHeader(OZMFILE* file, uint32_t size, std::vector<OZMDBRootRecor
     const FileState readable = isOpen ? FileState::Crashed : FileState::Sound;
     const uint32_t present = pagesIn(size);
     if (!isOpen && present != header.pageCount) return FileState::Damaged;
-    // A first start that died before it wrote a page, or one that has made nothing yet.
-    if (present == 0 && (isOpen || header.startPage == OZMDB_NO_PAGE)) return readable;
+    // A first start that died before it wrote its catalogue's page, or one that has made nothing yet. A
+    // crashed file that counts more pages has lost them: any table takes a page besides the catalogue's.
+    if (present == 0 && header.pageCount <= 1 && (isOpen || header.startPage == OZMDB_NO_PAGE))
+        return readable;
     // Every file with a page has the catalogue on its start page.
     if (header.startPage >= std::min(present, header.pageCount)) return FileState::Damaged;
     PageImage page;

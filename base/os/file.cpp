@@ -132,6 +132,14 @@ OZMERROR ozmFileFlush(OZMFILE* file) {
     return TEMP_FAILURE_RETRY(fsync(file->descriptor)) == 0 ? OZMERROR_SUCCESS : OZMERROR_IO_ERROR;
 }
 
+OZMERROR ozmFileIsNamed(OZMFILE* file, const char* name, uint32_t* named) {
+    struct stat opened = {};
+    struct stat found = {};
+    OZM_TRY(osResult(fstat(file->descriptor, &opened)));
+    *named = stat(name, &found) == 0 && found.st_dev == opened.st_dev && found.st_ino == opened.st_ino;
+    return OZMERROR_SUCCESS;
+}
+
 OZMERROR ozmFileGetOSHandle(OZMFILE* file, int* handle) {
     *handle = file->descriptor;
     return OZMERROR_SUCCESS;

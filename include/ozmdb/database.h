@@ -15,10 +15,12 @@ struct OZMDBTableInfo;
 
 /// Opens the file, restores it from its backup when it is missing, was not closed cleanly or has a
 /// header or catalogue that cannot be trusted, or creates it (*created = 1). OZMERROR_OBJECT_INVALID
-/// for a damaged file without a sound backup, and for one whose pages or chains fail the check; the
-/// files are then left as they are. The cache holds cacheBytes / 2048 + 4 pages. The name has fewer
-/// than 260 characters; a relative one is resolved now. OZMERROR_OBJECT_IN_USE when another process has
-/// the file open, OZMERROR_ALREADY_INITIALIZED when this one has a database open.
+/// for a damaged file without a sound backup (a crashed one that has lost pages among them), and for
+/// one whose pages or chains fail the check; the files are then left as they are. The cache holds cacheBytes / 2048 + 4 pages. The name has fewer than 260
+/// characters; a relative one is resolved now, and a symbolic link stays one: the file is written where
+/// it leads, and a link to a file that does not exist is refused with OZMERROR_NOT_FOUND.
+/// OZMERROR_OBJECT_IN_USE when another process has the file open, OZMERROR_ALREADY_INITIALIZED when this
+/// one has a database open.
 OZM_API OZMERROR ozmdbInitialize(const char16_t* fileName, uint32_t cacheBytes, OZMDBHandle** database,
                                  uint32_t* created);
 
@@ -31,9 +33,11 @@ OZM_API OZMERROR ozmdbInitializeWithTables(const char16_t* fileName, uint32_t ca
                                            const OZMDBTableInfo* tables, uint32_t tableCount,
                                            OZMDBHandle** database, uint32_t* created);
 
-/// The close, then a checkpoint. Tables and enumerators must have been closed. The handle is freed and
-/// the file let go even on failure; the next start then goes back to the last checkpoint, or, when only
-/// the checkpoint failed, makes it. A failure notes how far the close came (ozmTakeRefusal).
+/// The close, then a checkpoint, which checks every page as it copies, while the file is still locked.
+/// Tables and enumerators must have been closed. The handle is freed and the file let go even on
+/// failure; the next start then goes back to the last checkpoint, or, when only the checkpoint failed,
+/// makes it. A damaged page keeps the old backup and the file marked open (OZMERROR_OBJECT_INVALID), so
+/// that the next start restores it. A failure notes how far the close came (ozmTakeRefusal).
 OZM_API OZMERROR ozmdbDeinitialize(OZMDBHandle* database);
 
 /// A checkpoint: call it only where the tables agree with each other. It costs nothing when nothing
@@ -43,8 +47,9 @@ OZM_API OZMERROR ozmdbDeinitialize(OZMDBHandle* database);
 /// and the file stays marked open, so that the next start restores the backup.
 OZM_API OZMERROR ozmdbBackupDatabaseWhileRunning(OZMDBHandle* database);
 
-/// For a caller whose own change has failed half-way and cannot be undone. Every later change and
-/// checkpoint fails with OZMERROR_IO_ERROR, so that the next start goes back to the last checkpoint.
+/// For a caller whose own change has failed half-way and cannot be undone. Every later operation fails
+/// with OZMERROR_IO_ERROR, and every checkpoint with OZMERROR_OBJECT_INVALID, each with the reason noted
+/// for the caller (ozmTakeRefusal), so that the next start goes back to the last checkpoint.
 OZM_API void ozmdbMarkDamaged(OZMDBHandle* database);
 
 /// Frees the handle, closes nothing and answers OZMERROR_FAILURE.

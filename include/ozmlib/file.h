@@ -40,6 +40,9 @@ OZM_API OZMERROR ozmFileReserve(OZMFILE* file, uint32_t start, uint32_t end);
 /// Waits until what was written is on the disk.
 OZM_API OZMERROR ozmFileFlush(OZMFILE* file);
 
+/// *named = 1 when the name leads to the open file, and not to another that has replaced it since.
+OZM_API OZMERROR ozmFileIsNamed(OZMFILE* file, const char* name, uint32_t* named);
+
 /// The descriptor, for the range locks.
 OZM_API OZMERROR ozmFileGetOSHandle(OZMFILE* file, int* handle);
 /// Always 0.

@@ -2,6 +2,7 @@
 
 #include "checks/inheritance.h"
 
+#include "handlers/request.h"
 #include "modules/repository.h"
 
 namespace kelvor::objmgr {
@@ -91,6 +92,8 @@ ReturnCode* readSuperclass(const CIMClass& subclass, OwnedClass& superclass) {
         askRepository(&OZMREPFT::ozmrepGetClass, path.get(), /*localOnly=*/0, /*includeQualifiers=*/1,
                       /*includeClassOrigin=*/1, nullptr, out(superclass));
     if (status != CIM_ERR_SUCCESS) {
+        // A limit that the read met, such as a database file that has been given up, is the reason.
+        if (status != CIM_ERR_NOT_FOUND && refusalNoted()) return fromStatus(status, u"CreateClass");
         return newReturnCodeFmt(status == CIM_ERR_NOT_FOUND ? CIM_ERR_INVALID_SUPERCLASS : status,
                                 uR"(Repository getClass against class '\%ls:%ls'failed)", nameSpace, name);
     }

@@ -2,6 +2,7 @@
 #include "chains/storage.h"
 
 #include <cerrno>
+#include <filesystem>
 
 #include "file_check.h"
 #include "ozmlib/memory.h"
@@ -25,12 +26,10 @@ OZMERROR lockOutOtherProcesses(const FileName& name) {
 }
 
 /// Holds a file that is there against a second server, whatever became of the lock file, before
-/// anything is checked or copied. The page manager takes the same lock on the file that it opens.
+/// anything is checked or copied. The hold passes to a restored file before it is in place, and on to
+/// the page manager, which keeps it until its close has written the backup.
 OZMERROR lockDatabase(const FileName& name, OwnedFile& file) {
-    if (!fileExists(name.path)) return OZMERROR_SUCCESS;
-    if (ozmFileOpenA(name.path.c_str(), out(file), OZMFILE_READ | OZMFILE_WRITE) != OZMERROR_SUCCESS)
-        return refusedBySystem(name, OZMERROR_OS_ERROR, u"cannot be opened for reading and writing");
-    return lockWholeFile(file.get());
+    return fileExists(name.path) ? openLocked(name, file) : OZMERROR_SUCCESS;
 }
 
 /// How the start takes a file.
@@ -46,10 +45,16 @@ OZMERROR refused(const FileName& name, OZMERROR result, const char16_t* why) {
     return result;
 }
 
+bool isEmpty(const FileName& name) {
+    std::error_code error;
+    return std::filesystem::file_size(name.path, error) == 0 && !error;
+}
+
 /// Puts the backup in the place of a file that is missing, dirty or damaged, and refuses a damaged
 /// file that has no usable backup. A sound file is copied over its backup unless they agree, but only
-/// when every page passes the check: a good backup is never replaced by a damaged file.
-OZMERROR dbchainValidateFile(const FileName& name, Start& start) {
+/// when every page passes the check: a good backup is never replaced by a damaged file. What held
+/// locks is the file from then on.
+OZMERROR dbchainValidateFile(const FileName& name, Start& start, OwnedFile& held) {
     const FileState state = inspectFile(name.path);
     if (state == FileState::Sound) {
         start = Start::Checked;
@@ -65,35 +70,40 @@ OZMERROR dbchainValidateFile(const FileName& name, Start& start) {
     uint32_t errors = 0;
     if (state != FileState::Missing) ozmdbValidateFile(name.given.c_str(), 0, &errors);
     ozmError(u"ozmdbchain: dbchainValidateFile() detected corrupt database\n");
-    const OZMERROR result = restore(name);
+    start = Start::AsItIs;
+    if (!hasBackup(name)) {
+        if (state != FileState::Damaged) return OZMERROR_SUCCESS;
+        return refused(name, OZMERROR_OBJECT_INVALID,
+                       isEmpty(name) ? u"is empty and has no backup" : u"is damaged and has no backup");
+    }
+    const OZMERROR result = restore(name, &held);
     if (result == OZMERROR_SUCCESS) {
         start = Start::Restored;
         ozmError(u"ozmdbchain: dbchainValidateFile() restored backup database\n");
         return result;
     }
-    ozmError(u"ozmdbchain: dbchainValidateFile() could not restore backup database [0x%02X - %s]\n", result,
-             ozmErrorGetString(result));
-    start = Start::AsItIs;
-    // Going on would end in copying a bad or an empty file over a backup that may be good.
-    if (hasBackup(name) && (state != FileState::Crashed || hasUsableBackup(name)))
-        return refused(name, result, u"is not used, and neither is its backup");
-    if (state == FileState::Damaged)
-        return refused(name, OZMERROR_OBJECT_INVALID, u"is damaged and has no backup");
-    return OZMERROR_SUCCESS;
+    bool opensAsItIs = false;
+    {
+        const ErrnoKept kept;
+        ozmError(u"ozmdbchain: dbchainValidateFile() could not restore backup database [0x%02X - %s]\n",
+                 result, ozmErrorGetString(result));
+        // Going on would end in copying a bad or an empty file over a backup that may be good.
+        opensAsItIs = state == FileState::Crashed && !hasUsableBackup(name);
+    }
+    return opensAsItIs ? OZMERROR_SUCCESS
+                       : refusedBySystem(name, result, u"is not used, and neither is its backup");
 }
 
 OZMERROR start(const char16_t* fileName, uint32_t cacheBytes, uint32_t* created) {
     FileName name;
     OZM_TRY(FileName::resolve(fileName, name));
     OZM_TRY(lockOutOtherProcesses(name));
-    OwnedFile asFound;
-    OZM_TRY(lockDatabase(name, asFound));
+    OwnedFile held;
+    OZM_TRY(lockDatabase(name, held));
     Start how = Start::AsItIs;
-    OZM_TRY(dbchainValidateFile(name, how));
+    OZM_TRY(dbchainValidateFile(name, how, held));
 
-    // The page manager's lock is its own, which this one would refuse.
-    asFound.reset();
-    OZM_TRY(ozmPageManagerInitialize(fileName, cacheBytes, &storage.pages, created));
+    OZM_TRY(openPageManager(fileName, cacheBytes, std::move(held), storage.pages, *created));
     // Only a file without pages lacks a catalogue: any other was restored or refused.
     if (storage.pages->startPage() == OZMDB_NO_PAGE) OZM_TRY(ozmdbCreateRoot());
     OZM_TRY(ozmdbOpenRoot());

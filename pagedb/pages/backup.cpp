@@ -13,33 +13,39 @@ std::string backupPath(const FileName& name) {
 }
 
 OZMERROR copyOver(const FileName& name, const std::string& source, const std::string& target) {
-    const std::string temporary = temporaryPath(name);
+    const std::string temporary = temporaryPath(name, target);
     ozmFileDeleteA(temporary.c_str());
     OZM_TRY(ozmFileCopyA(source.c_str(), temporary.c_str()));
-    const OZMERROR replaced = ozmFileReplaceA(temporary.c_str(), target.c_str());
-    if (replaced != OZMERROR_SUCCESS) ozmFileDeleteA(temporary.c_str());
+    const OZMERROR replaced = ozmFileReplaceA(temporary.c_str(), endOfLinks(target).c_str());
+    if (replaced != OZMERROR_SUCCESS) {
+        const ErrnoKept kept;
+        ozmFileDeleteA(temporary.c_str());
+    }
     return replaced;
 }
 
 /// Copies a database file in one pass, in which every page is checked, and puts the copy in the place
 /// of the target only when the file is sound: its pages, and what the use of each chain relies on. Against a
 /// target that may hold the same bytes already, it writes nothing until the first difference, and nothing at
-/// all when there is none. It lives on the stack, as the collector must see its file handles; its buffers are
-/// in the C heap, which they may be as they hold no pointers.
+/// all when there is none. A copy that is to be opened can be locked from before it appears under its name.
+/// It lives on the stack, as the collector must see its file handles; its buffers are in the C heap, which
+/// they may be as they hold no pointers.
 class CheckedCopy {
 public:
     CheckedCopy(const FileName& name, std::string source, std::string target)
-        : source_(std::move(source)), target_(std::move(target)), temporary_(temporaryPath(name)) {}
+        : source_(std::move(source)), target_(std::move(target)), temporary_(temporaryPath(name, target_)) {}
     CheckedCopy(const CheckedCopy&) = delete;
     CheckedCopy& operator=(const CheckedCopy&) = delete;
     ~CheckedCopy() {
+        const ErrnoKept kept;
         if (temporaryFile_) {
             temporaryFile_.reset();
             ozmFileDeleteA(temporary_.c_str());
         }
     }
 
-    OZMERROR run(bool targetMayMatch) {
+    /// Hands the new target out in locked, if asked, open for reading and writing.
+    OZMERROR run(bool targetMayMatch, OwnedFile* locked) {
         std::vector<OZMDBRootRecord> chains;
         if (inspectFile(source_, &chains) != FileState::Sound) return OZMERROR_OBJECT_INVALID;
         OZM_TRY(ozmFileOpenA(source_.c_str(), out(sourceFile_), OZMFILE_READ));
@@ -63,8 +69,20 @@ public:
 
         OZM_TRY(ozmFileFlush(temporaryFile_.get()));
         OZMERROR result = ozmFileClose(temporaryFile_.release());
-        if (result == OZMERROR_SUCCESS) result = ozmFileReplaceA(temporary_.c_str(), target_.c_str());
-        if (result != OZMERROR_SUCCESS) ozmFileDeleteA(temporary_.c_str());
+        OwnedFile opened;
+        if (result == OZMERROR_SUCCESS && locked) {
+            result = ozmFileOpenA(temporary_.c_str(), out(opened), OZMFILE_READ | OZMFILE_WRITE);
+            if (result == OZMERROR_SUCCESS) result = lockWholeFile(opened.get());
+        }
+        if (result == OZMERROR_SUCCESS)
+            result = ozmFileReplaceA(temporary_.c_str(), endOfLinks(target_).c_str());
+        if (result != OZMERROR_SUCCESS) {
+            const ErrnoKept kept;
+            opened.reset();
+            ozmFileDeleteA(temporary_.c_str());
+            return result;
+        }
+        if (locked) *locked = std::move(opened);
         return result;
     }
 
@@ -140,6 +158,7 @@ OZMERROR reported(const FileName& name, OZMERROR result) {
         ozmDebug(u"ozmpagemanager: ozmPageManagerBackup() backed-up '%s'\n", name.given.c_str());
         return result;
     }
+    const ErrnoKept kept;
     ozmError(u"ozmpagemanager: ozmPageManagerBackup() could not backup database '%s' [0x%02X - %s]\n",
              name.given.c_str(), result, ozmErrorGetString(result));
     if (hasBackup(name)) ozmWarning(u"Backup repository will be out of date!");
@@ -147,10 +166,10 @@ OZMERROR reported(const FileName& name, OZMERROR result) {
 }
 
 OZMERROR checkedCopy(const FileName& name, const std::string& source, const std::string& target,
-                     bool targetMayMatch) {
+                     bool targetMayMatch, OwnedFile* locked = nullptr) {
     return guarded([&] {
         CheckedCopy copy(name, source, target);
-        return copy.run(targetMayMatch);
+        return copy.run(targetMayMatch, locked);
     });
 }
 
@@ -164,10 +183,10 @@ OZMERROR backUpChecked(const FileName& name, bool backupMayMatch) {
     return reported(name, checkedCopy(name, name.path, backupPath(name), backupMayMatch));
 }
 
-OZMERROR restore(const FileName& name) {
+OZMERROR restore(const FileName& name, OwnedFile* locked) {
     if (!hasUsableBackup(name))
         return fileExists(backupPath(name)) ? OZMERROR_OBJECT_INVALID : OZMERROR_OS_ERROR;
-    return checkedCopy(name, backupPath(name), name.path, false);
+    return checkedCopy(name, backupPath(name), name.path, false, locked);
 }
 
 bool hasBackup(const FileName& name) {
@@ -187,5 +206,5 @@ OZMERROR ozmPageManagerBackup(const char16_t* fileName) {
 }
 
 OZMERROR ozmPageManagerRestore(const char16_t* fileName) {
-    return withResolved(fileName, restore);
+    return withResolved(fileName, [](const FileName& name) { return restore(name); });
 }

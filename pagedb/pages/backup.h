@@ -13,8 +13,9 @@ OZMERROR backUp(const FileName& name);
 /// differ. For a file whose pages are all on the disk.
 OZMERROR backUpChecked(const FileName& name, bool backupMayMatch = true);
 
-/// Puts a sound backup in the place of the file, which it checks page by page on the way.
-OZMERROR restore(const FileName& name);
+/// Puts a sound backup in the place of the file, which it checks page by page on the way. If asked, it
+/// hands the new file out in locked, open and locked as openLocked leaves it from before it is in place.
+OZMERROR restore(const FileName& name, OwnedFile* locked = nullptr);
 
 bool hasBackup(const FileName& name);
 /// Whether the backup is a whole database that was closed cleanly, with its catalogue.

@@ -72,6 +72,15 @@ OZMERROR FileName::resolve(const char16_t* name, FileName& resolved) {
         return OZMERROR_OS_ERROR;
     }
     resolved = {std::u16string(given), path.string()};
+    if (const std::string target = endOfLinks(resolved.path);
+        target != resolved.path && !fileExists(target)) {
+        ozmError(
+            u"ozmpagemanager: the database '%s' is a symbolic link to '%s', which does not exist; the "
+            u"link is left as it is [0x%02X - %s]\n",
+            resolved.given.c_str(), widen(target).c_str(), OZMERROR_NOT_FOUND,
+            ozmErrorGetString(OZMERROR_NOT_FOUND));
+        return OZMERROR_NOT_FOUND;
+    }
     return OZMERROR_SUCCESS;
 }
 
@@ -80,24 +89,42 @@ bool fileExists(const std::string& path) {
     return ozmFileExistsA(path.c_str(), &exists) == OZMERROR_SUCCESS && exists;
 }
 
-std::string temporaryPath(const FileName& name) {
-    std::filesystem::path temporary = name.path;
-    temporary.replace_filename("wbem-" + temporary.filename().string() + ".tmp");
+std::string endOfLinks(const std::string& path) {
+    constexpr int kMostLinks = 40;  // As the system follows them.
+    std::filesystem::path end = path;
+    std::error_code error;
+    for (int links = 0; links < kMostLinks && std::filesystem::is_symlink(end, error); ++links) {
+        const std::filesystem::path target = std::filesystem::read_symlink(end, error);
+        if (error) break;
+        end = target.is_absolute() ? target : end.parent_path() / target;
+    }
+    return end.lexically_normal().string();
+}
+
+std::string temporaryPath(const FileName& name, const std::string& target) {
+    std::filesystem::path temporary = endOfLinks(target);
+    temporary.replace_filename("wbem-" + std::filesystem::path(name.path).filename().string() + ".tmp");
     return temporary.string();
 }
 
-OZMERROR createFile(const FileName& name) {
-    const std::string temporary = temporaryPath(name);
+OZMERROR createFile(const FileName& name, OwnedFile& created) {
+    const std::string target = endOfLinks(name.path);
+    const std::string temporary = temporaryPath(name, target);
     ozmFileDeleteA(temporary.c_str());
     OwnedFile file;
-    OZMERROR result = ozmFileOpenA(temporary.c_str(), out(file), OZMFILE_WRITE | OZMFILE_CREATE);
+    OZMERROR result =
+        ozmFileOpenA(temporary.c_str(), out(file), OZMFILE_READ | OZMFILE_WRITE | OZMFILE_CREATE);
     if (result != OZMERROR_SUCCESS) return refusedBySystem(name, result, u"cannot be created");
     result = writeFileHeader(file.get(), kNewFileHeader);
     if (result == OZMERROR_SUCCESS) result = ozmFileFlush(file.get());
-    if (result == OZMERROR_SUCCESS) result = ozmFileClose(file.release());
-    if (result == OZMERROR_SUCCESS) result = ozmFileReplaceA(temporary.c_str(), name.path.c_str());
-    if (result == OZMERROR_SUCCESS) return result;
+    if (result == OZMERROR_SUCCESS) result = lockWholeFile(file.get());
+    if (result == OZMERROR_SUCCESS) result = ozmFileReplaceA(temporary.c_str(), target.c_str());
+    if (result == OZMERROR_SUCCESS) {
+        created = std::move(file);
+        return result;
+    }
     refusedBySystem(name, result, u"cannot be created");
+    file.reset();
     ozmFileDeleteA(temporary.c_str());
     return result;
 }
@@ -108,6 +135,17 @@ OZMERROR lockWholeFile(OZMFILE* file) {
     const OZMERROR result = ozmFileWriteLock(descriptor, 0, UINT32_MAX);
     return result != OZMERROR_SUCCESS && (errno == EAGAIN || errno == EACCES) ? OZMERROR_OBJECT_IN_USE
                                                                               : result;
+}
+
+OZMERROR openLocked(const FileName& name, OwnedFile& file) {
+    if (ozmFileOpenA(name.path.c_str(), out(file), OZMFILE_READ | OZMFILE_WRITE) != OZMERROR_SUCCESS)
+        return refusedBySystem(name, OZMERROR_OS_ERROR, u"cannot be opened for reading and writing");
+    OZM_TRY(lockWholeFile(file.get()));
+    // What was opened may have been replaced by the process that held it, which then locked the new file
+    // before it gave the old one up.
+    uint32_t named = 0;
+    OZM_TRY(ozmFileIsNamed(file.get(), name.path.c_str(), &named));
+    return named ? OZMERROR_SUCCESS : OZMERROR_OBJECT_IN_USE;
 }
 
 OZMERROR refusedBySystem(const FileName& name, OZMERROR result, const char16_t* why) {

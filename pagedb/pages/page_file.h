@@ -6,6 +6,7 @@
 #pragma once
 
 #include <bit>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -71,21 +72,46 @@ struct FileName {
     std::u16string given;  ///< For messages.
     std::string path;      ///< Absolute, as a provider may change the working directory.
 
+    /// OZMERROR_NOT_FOUND, with the reason, for a symbolic link to a file that does not exist: the
+    /// database is elsewhere, on a disk that is not there, say, and no file is made in its place.
     static OZMERROR resolve(const char16_t* name, FileName& resolved);
 };
 
 bool fileExists(const std::string& path);
 
-/// The target of a copy is either the old file or the whole new one, whenever the process dies. The
-/// temporary has a fixed name, so that crashes leave at most one behind.
-std::string temporaryPath(const FileName& name);
+/// The name at which the symbolic links from path end: path itself when it is none. A file that a rename
+/// puts in place goes there, so that a link stays a link.
+std::string endOfLinks(const std::string& path);
 
-/// A new file holds a whole header from the moment it appears under its name.
-OZMERROR createFile(const FileName& name);
+/// Where a file that is to be renamed over target is written first: beside the end of target's links,
+/// named for the database. The target is either the old file or the whole new one, whenever the process
+/// dies. The name is fixed, so that crashes leave at most one behind.
+std::string temporaryPath(const FileName& name, const std::string& target);
+
+/// Makes the file, which is missing, with a whole header from the moment it appears under its name,
+/// and locked as openLocked locks it from before then.
+OZMERROR createFile(const FileName& name, OwnedFile& created);
 
 /// Holds the file against every other process that asks for it so, for as long as it is open here:
 /// OZMERROR_OBJECT_IN_USE when another has it.
 OZMERROR lockWholeFile(OZMFILE* file);
+
+/// Opens the file for reading and writing and locks it, or refuses with the reason:
+/// OZMERROR_OBJECT_IN_USE also when another process has put a file in its place since it was opened.
+OZMERROR openLocked(const FileName& name, OwnedFile& file);
+
+/// Keeps errno, the system's reason for a failure, through the clean-up that follows it, for as long as it
+/// lives.
+class ErrnoKept {
+public:
+    ErrnoKept() = default;
+    ErrnoKept(const ErrnoKept&) = delete;
+    ErrnoKept& operator=(const ErrnoKept&) = delete;
+    ~ErrnoKept() { errno = cause_; }
+
+private:
+    int cause_ = errno;
+};
 
 /// Reports the refusal with the system's reason for a failed call of the system, and answers result.
 OZMERROR refusedBySystem(const FileName& name, OZMERROR result, const char16_t* why);

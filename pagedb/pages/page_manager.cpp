@@ -28,16 +28,20 @@ OZMERROR reportedAtClose(OZMERROR result, const char16_t* failure) {
 
 // ---- Opening and closing
 
-OZMERROR OZMPAGEMANAGER::open(const char16_t* fileName, uint32_t cacheBytes, uint32_t& created) {
+OZMERROR OZMPAGEMANAGER::open(const char16_t* fileName, uint32_t cacheBytes, uint32_t& created,
+                              OwnedFile held) {
     OZM_TRY(FileName::resolve(fileName, name_));
     OZM_TRY(cache_.allocate(cacheBytes));
     ozmStatsInitialize(std::size(kStatisticsNames), kStatisticsNames, &statistics_);
 
-    const bool isNew = !fileExists(name_.path);
-    if (isNew) OZM_TRY(createFile(name_));
-    if (ozmFileOpenA(name_.path.c_str(), out(file_), OZMFILE_READ | OZMFILE_WRITE) != OZMERROR_SUCCESS)
-        return refusedBySystem(name_, OZMERROR_OS_ERROR, u"cannot be opened for reading and writing");
-    OZM_TRY(lockWholeFile(file_.get()));
+    const bool isNew = !held && !fileExists(name_.path);
+    if (held) {
+        file_ = std::move(held);
+    } else if (isNew) {
+        OZM_TRY(createFile(name_, file_));
+    } else {
+        OZM_TRY(openLocked(name_, file_));
+    }
     OZM_TRY(loadHeader());
     OZM_TRY(markOpen());
     created = isNew;
@@ -49,8 +53,10 @@ OZMERROR OZMPAGEMANAGER::loadHeader() {
     OZM_TRY(ozmFileGetSize(file_.get(), &size));
     if (size > 0) OZM_TRY(readFileHeader(file_.get(), header_));
 
-    // A first run that died before it wrote a page has counted pages, but there is nothing to keep.
-    if ((header_.flags & OZMPAGEMAN_FILE_OPEN) && pagesIn(size) == 0) header_ = kNewFileHeader;
+    // A first run that died before it wrote its catalogue's page has counted it, but there is nothing to
+    // keep. A file with any table has more pages than that, and one cut short keeps the count it had.
+    if ((header_.flags & OZMPAGEMAN_FILE_OPEN) && pagesIn(size) == 0 && header_.pageCount <= 1)
+        header_ = kNewFileHeader;
     header_.flags |= OZMPAGEMAN_FILE_OPEN;
     return OZMERROR_SUCCESS;
 }
@@ -68,20 +74,43 @@ OZMERROR OZMPAGEMANAGER::close() {
         return flushed;
     }
 
-    OZMERROR closed = reportedAtClose(ozmFileClose(file_.release()), u"could not close page manager file");
+    // The file is sound so far, but a crash from the next start on would go back to an older backup. The
+    // copy is made while the file is still open, and so locked: no other process takes it half copied.
+    const OZMERROR copied = guarded([&] { return backUpAtClose(); });
+    if (copied == OZMERROR_OBJECT_INVALID) {
+        // A page damaged on the disk underneath: the old backup stands, and the next start must take it.
+        const OZMERROR reopened = markOpen();
+        ozmError(u"ozmpagemanager: '%s' has a damaged page, which is kept out of its backup; the file %s\n",
+                 name_.given.c_str(),
+                 reopened == OZMERROR_SUCCESS
+                     ? u"is left marked open, so that the next start restores the backup"
+                     : u"could not be marked open again, so the next start refuses it");
+        ozmNoteRefusal(
+            u"the database file has a damaged page, which was kept out of its backup, and was left "
+            u"marked open, so that the next start restores that backup");
+    } else if (copied != OZMERROR_SUCCESS) {
+        reportedAtClose(copied, u"could not backup database");
+        ozmNoteRefusal(u"the database file was closed cleanly, but its backup could not be written");
+    }
+
+    const OZMERROR closed =
+        reportedAtClose(ozmFileClose(file_.release()), u"could not close page manager file");
     if (closed == OZMERROR_SUCCESS) {
-        // The file is sound, but a crash from the next start on would go back to an older backup.
-        if (!backupIsCurrent_ || !hasBackup(name_))
-            closed = reportedAtClose(guarded([&] { return backUp(name_); }), u"could not backup database");
-        if (closed != OZMERROR_SUCCESS)
-            ozmNoteRefusal(u"the database file was closed cleanly, but its backup could not be written");
         ozmStatsDeinitialize(statistics_);
     } else {
         damaged_ = true;  // There is no file to go on with.
     }
     ozmDebug(u"ozmpagemanager: ozmPageManagerDeinitialize() closed page manager 0x%08X\n",
              static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this)));
-    return closed;
+    return copied != OZMERROR_SUCCESS ? copied : closed;
+}
+
+/// A database is checked page by page on the way, as the backup while running is, and the backup is
+/// written only where it differs. Pages without a catalogue, which no check can read, are copied as they
+/// are.
+OZMERROR OZMPAGEMANAGER::backUpAtClose() {
+    if (header_.startPage != OZMDB_NO_PAGE) return backUpChecked(name_);
+    return backupIsCurrent_ && hasBackup(name_) ? OZMERROR_SUCCESS : backUp(name_);
 }
 
 // ---- The header
@@ -90,8 +119,8 @@ OZMERROR OZMPAGEMANAGER::close() {
 OZMERROR OZMPAGEMANAGER::markOpen() {
     OZM_TRY(checkHealth());
     if (markedOpen_) return OZMERROR_SUCCESS;
-    OZM_TRY(writeFileHeader(file_.get(), header_));
-    OZM_TRY(ozmFileFlush(file_.get()));
+    OZM_TRY(written(writeFileHeader(file_.get(), header_), u"cannot be written"));
+    OZM_TRY(written(ozmFileFlush(file_.get()), u"cannot be synced to the disk"));
     markedOpen_ = true;
     return OZMERROR_SUCCESS;
 }
@@ -101,14 +130,20 @@ OZMERROR OZMPAGEMANAGER::markClosed() {
     OZMPAGEFILEHEADER closed = header_;
     closed.flags &= ~OZMPAGEMAN_FILE_OPEN;
     markedOpen_ = false;
-    OZM_TRY(writeFileHeader(file_.get(), closed));
-    return ozmFileFlush(file_.get());
+    OZM_TRY(written(writeFileHeader(file_.get(), closed), u"cannot be written"));
+    return written(ozmFileFlush(file_.get()), u"cannot be synced to the disk");
+}
+
+OZMERROR OZMPAGEMANAGER::written(OZMERROR result, const char16_t* failure) {
+    if (result != OZMERROR_SUCCESS && !std::exchange(writeFailed_, true))
+        refusedBySystem(name_, result, failure);
+    return result;
 }
 
 OZMERROR OZMPAGEMANAGER::storeHeader(const OZMPAGEFILEHEADER& header) {
     OZM_TRY(checkWritable());
     OZM_TRY(markOpen());
-    OZM_TRY(writeFileHeader(file_.get(), header));
+    OZM_TRY(written(writeFileHeader(file_.get(), header), u"cannot be written"));
     header_ = header;
     return OZMERROR_SUCCESS;
 }
@@ -128,7 +163,7 @@ OZMERROR OZMPAGEMANAGER::freeSlot(PageImage*& slot) {
     if (slot->isDirty()) {
         OZM_TRY(checkWritable());
         OZM_TRY(markOpen());
-        OZM_TRY(writePage(file_.get(), *slot));
+        OZM_TRY(written(writePage(file_.get(), *slot), u"cannot be written"));
     }
     cache_.vacate(*slot);
     return OZMERROR_SUCCESS;
@@ -190,15 +225,16 @@ OZMERROR OZMPAGEMANAGER::flush(std::span<PageImage> pages) {
     OZMERROR result = OZMERROR_SUCCESS;
     for (const PageImage& page : pages) {
         if (!page.isDirty()) continue;
-        if (const OZMERROR written = writePage(file_.get(), page)) result = written;
+        if (const OZMERROR failed = writePage(file_.get(), page)) result = failed;
     }
-    OZM_TRY(result);
+    OZM_TRY(written(result, u"cannot be written"));
     // The system may have dropped what it failed to write, pages that have left the cache among them,
     // and a later sync would then succeed without them.
-    if (const OZMERROR synced = ozmFileFlush(file_.get())) {
+    if (const OZMERROR synced = written(ozmFileFlush(file_.get()), u"cannot be synced to the disk")) {
         giveUp(u"could not be synced to the disk");
         return synced;
     }
+    writeFailed_ = false;
     for (PageImage& page : pages) page.header.flags &= ~OZMPAGEMAN_PAGE_DIRTY;
     return OZMERROR_SUCCESS;
 }
@@ -211,8 +247,7 @@ OZMERROR OZMPAGEMANAGER::flushAll() {
 // ---- Checkpoints
 
 OZMERROR OZMPAGEMANAGER::backUpWhileRunning() {
-    OZM_TRY(checkHealth());
-    if (givenUp_) return givenUpCopy();
+    if (givenUp_ || damaged_) return givenUpCopy();
     if (backupIsCurrent_ && hasBackup(name_)) return OZMERROR_SUCCESS;
 
     OZMERROR copied = markClosed();
@@ -237,7 +272,10 @@ OZMERROR OZMPAGEMANAGER::givenUpCopy() const {
 }
 
 OZMERROR OZMPAGEMANAGER::checkWritable() const {
-    if (!givenUp_) return OZMERROR_SUCCESS;
+    return givenUp_ || damaged_ ? refuseDamaged() : OZMERROR_SUCCESS;
+}
+
+OZMERROR OZMPAGEMANAGER::refuseDamaged() const {
     ozmNoteRefusal(kGivenUp);
     return OZMERROR_IO_ERROR;
 }

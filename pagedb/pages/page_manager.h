@@ -19,8 +19,10 @@ struct OZMPAGEMANAGER {
 public:
     using PageImage = kelvor::db::PageImage;
 
-    OZMERROR open(const char16_t* fileName, uint32_t cacheBytes, uint32_t& created);
-    /// The clean close and the backup.
+    /// Takes the file that held has open and locked, or else opens, locks or creates it itself.
+    OZMERROR open(const char16_t* fileName, uint32_t cacheBytes, uint32_t& created,
+                  kelvor::OwnedFile held = {});
+    /// The clean close and the checked copy to the backup, which ends before the lock on the file does.
     OZMERROR close();
 
     /// Brings a page into the cache, where it stays while it has references.
@@ -72,8 +74,13 @@ private:
 
     /// What a checkpoint of a file that has been given up answers.
     OZMERROR givenUpCopy() const;
-    OZMERROR checkHealth() const { return damaged_ ? OZMERROR_IO_ERROR : OZMERROR_SUCCESS; }
+    OZMERROR checkHealth() const { return damaged_ ? refuseDamaged() : OZMERROR_SUCCESS; }
+    OZMERROR refuseDamaged() const;
+    /// The result of a write or sync of the file; the first failure since the last sync that succeeded is
+    /// reported with the file and the system's reason.
+    OZMERROR written(OZMERROR result, const char16_t* failure);
     OZMERROR loadHeader();
+    OZMERROR backUpAtClose();
     OZMERROR storeHeader(const OZMPAGEFILEHEADER& header);
     OZMERROR markOpen();
     OZMERROR markClosed();
@@ -92,4 +99,13 @@ private:
     bool backupIsCurrent_ = false;
     bool damaged_ = false;
     bool givenUp_ = false;
+    bool writeFailed_ = false;  ///< Since the last sync that succeeded.
 };
+
+namespace kelvor::db {
+
+/// ozmPageManagerInitialize for a caller that may hold the file open and locked already.
+OZMERROR openPageManager(const char16_t* fileName, uint32_t cacheBytes, OwnedFile held,
+                         OZMPAGEMANAGER*& manager, uint32_t& created);
+
+}  // namespace kelvor::db

@@ -15,15 +15,20 @@ void dropReference(PageImage& page) {
 
 }  // namespace
 
-OZMERROR ozmPageManagerInitialize(const char16_t* fileName, uint32_t cacheBytes, OZMPAGEMANAGER** manager,
-                                  uint32_t* created) {
+OZMERROR kelvor::db::openPageManager(const char16_t* fileName, uint32_t cacheBytes, OwnedFile held,
+                                     OZMPAGEMANAGER*& manager, uint32_t& created) {
     return guarded([&] {
         OwnedHandle<OZMPAGEMANAGER> opened(newHandle<OZMPAGEMANAGER>());
         if (!opened) return OZMERROR_FAILURE;
-        OZM_TRY(opened->open(fileName, cacheBytes, *created));
-        *manager = opened.release();
+        OZM_TRY(opened->open(fileName, cacheBytes, created, std::move(held)));
+        manager = opened.release();
         return OZMERROR_SUCCESS;
     });
+}
+
+OZMERROR ozmPageManagerInitialize(const char16_t* fileName, uint32_t cacheBytes, OZMPAGEMANAGER** manager,
+                                  uint32_t* created) {
+    return openPageManager(fileName, cacheBytes, {}, *manager, *created);
 }
 
 OZMERROR ozmPageManagerDeinitialize(OZMPAGEMANAGER* manager) {

@@ -3,6 +3,7 @@
 #include <future>
 
 #include "schema_fixture.h"
+#include "support/file_faults.h"
 
 namespace kelvor::test {
 namespace {
@@ -70,6 +71,41 @@ TEST(RepositoryRequests, QualifierTypesAreSetReadAndDeleted) {
               "6 GetQualifierTypes: 'A' was not found");
     ASSERT_OK(server->ozm_GetQualifierType(string(kNamespace), string("b"), &found));
     EXPECT_EQ(found->scope, kScopeMethod);
+}
+
+TEST(RepositoryRequests, AfterAChangeFailsHalfWayLaterChangesAreRefusedForTheGivenUpFile) {
+    const SchemaServer server({.settings = "[Repository]\nMemory = 0"});  // Pages are written as they go.
+    ASSERT_OK(server.create(classOf("Base", nullptr, {}, {declared("Id", {flag("Key", true)})})));
+    const std::string described(3000, 'd');
+    const auto declaration = [](const char* name) {
+        return newQualifierType(string(name), kFixed, nullptr, kTypeUint8, 0, kScopeMethod);
+    };
+    const std::string cannotBeTrusted = "1 the database file cannot be trusted";
+    // A class of several pages whose n-th write fails, until one such failure leaves the file given up.
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ReturnCode* created = nullptr;
+        {
+            const FileFault fault({.nth = n});
+            created = server.create(classOf(("Sample" + std::to_string(n)).c_str(), "Base",
+                                            {qualifier("Description", textValue(described.c_str()))}));
+            ASSERT_TRUE(fault.struck()) << "no failed write left the file given up";
+        }
+        if (succeeded(created)) continue;
+        ReturnCode* probe = server.create(classOf("Probe", "Base"));
+        if (succeeded(probe)) {
+            ASSERT_OK(server->ozm_DeleteClass(classPath("Probe")));
+            continue;
+        }
+        EXPECT_THAT(outcome(probe), testing::StartsWith(cannotBeTrusted));
+        for (ReturnCode* refused :
+             {server->ozm_SetQualifierType(classPath(nullptr), declaration("Late")),
+              server->ozm_SetQualifierType(classPath(nullptr), declaration("Key")),
+              server->ozm_DeleteQualifierType(classPath("Key")), server.create(classOf("Unrelated"))}) {
+            EXPECT_THAT(outcome(refused), testing::StartsWith(cannotBeTrusted));
+        }
+        break;
+    }
 }
 
 TEST(RepositoryRequests, ClassesAreListedWholeAndLeaveTheRepositoryFree) {

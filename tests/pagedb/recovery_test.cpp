@@ -1,7 +1,9 @@
 // Crashes, full disks and damaged files.
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "support/child_process.h"
 #include "support/file_faults.h"
@@ -16,6 +18,7 @@ using test::writeFile;
 using testing::AnyOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 using Keys = std::vector<uint32_t>;
 
 class Recovery : public DatabaseTest {
@@ -400,6 +403,189 @@ TEST_F(Recovery, DamagedPagesGiveAnErrorAndAreCountedByTheCheck) {
     }
 }
 
+TEST_F(Recovery, AStopKeepsAPageDamagedUnderneathOutOfTheBackupAndTheNextStartRestoresIt) {
+    insertAll(openWithTable(), {1, 2, 3, 4, 5, 6, 7});  // Page 3, and page 5 as its right child.
+    ASSERT_OK(close());
+    const std::string sound = readFile("db");
+
+    struct Damage {
+        const char* what;
+        size_t offset;
+        std::string bytes;
+    };
+    const Damage damage[] = {
+        {"a zeroed page", inPage(5, 0), std::string(2048, '\0')},
+        {"no magic", inPage(5, 48), std::string(4, '\0')},
+        {"another parent", inPage(5, 32), std::string("\4\0\0\0", 4)},
+    };
+    for (const auto& [what, offset, bytes] : damage) {
+        for (const bool changed : {true, false}) {
+            SCOPED_TRACE(testing::Message() << what << (changed ? " and a change" : ""));
+            writeFile("db", sound);
+            writeFile("db.backup", sound);
+            ASSERT_OK(open());
+            std::string damaged = readFile("db");
+            damaged.replace(offset, bytes.size(), bytes);
+            writeFile("db", damaged);
+            if (changed) {
+                ASSERT_OK(create(u"U", 168));  // It reads no page of T.
+            }
+            ozmTakeRefusal();
+            EXPECT_EQ(close(), OZMERROR_OBJECT_INVALID);
+            EXPECT_THAT(reports, HasSubstr("'db' has a damaged page, which is kept out of its backup"));
+            const char16_t* reason = ozmTakeRefusal();
+            EXPECT_THAT(narrow(reason ? reason : u""),
+                        HasSubstr("so that the next start restores that backup"));
+            EXPECT_TRUE(readFile("db.backup") == sound);
+            EXPECT_EQ(wordAt(readFile("db"), 88), 1U) << "marked open";
+
+            EXPECT_THAT(survivors(), ElementsAre(1, 2, 3, 4, 5, 6, 7));
+            EXPECT_THAT(reports, HasSubstr("restored backup database"));
+            EXPECT_TRUE(readFile("db.backup") == sound);
+        }
+    }
+}
+
+/// Every write, sync and rename of a stop, and of a start that restores the backup, lets a second
+/// process try to start on the file, whose lock file has been removed.
+TEST_F(Recovery, ASecondProcessIsRefusedAtEveryStepOfAStopOrOfARestoreWithoutTheLockFile) {
+    static int steps = 0;
+    static int taken = 0;
+    const OZMFILEFAULTHOOK trySecond = [](OZMFileOperation) {
+        std::filesystem::remove("db.lock");
+        ++steps;
+        taken += test::inChildProcess([] {
+                     ozmFileSetFaultHook(nullptr);
+                     storage = {};  // As in a process that has not opened anything.
+                     uint32_t created = 0;
+                     if (ozmdbInitializeStorage(u"db", 0, &created) != OZMERROR_OBJECT_IN_USE) std::_Exit(2);
+                 }) != 0;
+        return OZMFileFault::None;
+    };
+    const std::function<void()> phases[] = {
+        [&] {
+            insertAll(openWithTable(), {1, 2, 3});
+            ozmFileSetFaultHook(trySecond);
+            EXPECT_OK(close());
+        },
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(crashAfterACheckpoint());
+            ozmFileSetFaultHook(trySecond);
+            EXPECT_OK(open());
+            EXPECT_THAT(reports, HasSubstr("restored backup database"));
+        },
+    };
+    for (const std::function<void()>& phase : phases) {
+        removeFiles();
+        steps = taken = 0;
+        phase();
+        ozmFileSetFaultHook(nullptr);
+        EXPECT_GT(steps, 2);
+        EXPECT_EQ(taken, 0) << "of " << steps;
+        close();
+        EXPECT_EQ(pageErrors(), 0U);
+        EXPECT_EQ(pageErrors(u"db.backup"), 0U);
+    }
+}
+
+TEST_F(Recovery, AStartThatMeetsAFailedWriteOrSyncNamesTheFileAndTheReason) {
+    insertAll(openWithTable(), {1});
+    ASSERT_OK(close());
+    const std::string sound = readFile("db");
+    removeFiles();
+    ASSERT_NO_FATAL_FAILURE(crashAfterACheckpoint());
+    const std::string crashed = readFile("db");
+    const std::string backup = readFile("db.backup");
+
+    struct Start {
+        const char* what;
+        std::function<void()> prepare;
+    };
+    const Start starts[] = {
+        {"a new file", [] {}},
+        {"a file without its backup", [&] { writeFile("db", sound); }},
+        {"a crashed file",
+         [&] {
+             writeFile("db", crashed);
+             writeFile("db.backup", backup);
+         }},
+    };
+    for (const auto& [what, prepare] : starts) {
+        for (const OZMFileOperation operation : {OZMFileOperation::Write, OZMFileOperation::Sync}) {
+            int refused = 0;
+            for (int nth = 1; !HasFailure(); ++nth) {
+                SCOPED_TRACE(testing::Message()
+                             << what << ", failure " << nth << " of "
+                             << (operation == OZMFileOperation::Write ? "writes" : "syncs"));
+                removeFiles();
+                prepare();
+                OZMERROR result = OZMERROR_SUCCESS;
+                bool struck = false;
+                {
+                    const FileFault fault({.nth = nth, .only = operation});
+                    result = open();
+                    struck = fault.struck();
+                }
+                if (struck && result != OZMERROR_SUCCESS) {
+                    ++refused;
+                    EXPECT_THAT(reports, HasSubstr("'db'"));
+                    EXPECT_THAT(reports, HasSubstr(std::strerror(ENOSPC)));
+                }
+                close();
+                if (!struck) break;
+            }
+            EXPECT_GT(refused, 0) << what;
+        }
+    }
+}
+
+TEST_F(Recovery, ALinkStaysALinkAndOneToAMissingFileIsRefused) {
+    insertAll(openWithTable(), {1});
+    ASSERT_OK(close());
+    const std::string sound = readFile("db");
+    std::filesystem::create_directory("elsewhere");
+    const auto isLink = [](const char* name) { return std::filesystem::is_symlink(name); };
+
+    // A database on a disk that is not there: nothing is made in its place, nor restored there.
+    for (const char* target : {"elsewhere/db", "nowhere/db"}) {
+        for (const bool withBackup : {false, true}) {
+            SCOPED_TRACE(testing::Message() << target << (withBackup ? ", with a backup" : ""));
+            removeFiles();
+            if (withBackup) writeFile("db.backup", sound);
+            std::filesystem::create_symlink(target, "db");
+            EXPECT_EQ(open(), OZMERROR_NOT_FOUND);
+            EXPECT_THAT(reports, HasSubstr("'db' is a symbolic link to '"));
+            EXPECT_THAT(reports, HasSubstr(target));
+            EXPECT_TRUE(isLink("db"));
+            EXPECT_FALSE(std::filesystem::exists(target));
+            EXPECT_EQ(std::filesystem::exists("db.backup"), withBackup);
+            close();
+        }
+    }
+
+    // The restore and the copies go where the links lead.
+    removeFiles();
+    ASSERT_NO_FATAL_FAILURE(crashAfterACheckpoint());
+    for (const char* name : {"db", "db.backup"}) {
+        std::filesystem::rename(name, std::string("elsewhere/") + name);
+        std::filesystem::create_symlink(std::string("elsewhere/") + name, name);
+    }
+    EXPECT_THAT(survivors(), ElementsAre(1, 2));
+    EXPECT_THAT(reports, HasSubstr("restored backup database"));
+    ASSERT_OK(open());
+    insertAll(openTable(u"T"), {3});
+    ASSERT_OK(ozmdbBackupDatabaseWhileRunning(nullptr));
+    insertAll(openTable(u"T"), {4});
+    ASSERT_OK(close());
+    EXPECT_TRUE(isLink("db"));
+    EXPECT_TRUE(isLink("db.backup"));
+    EXPECT_TRUE(readFile("elsewhere/db.backup") == readFile("elsewhere/db"));
+    for (const char* temporary : {"wbem-db.tmp", "elsewhere/wbem-db.tmp"})
+        EXPECT_FALSE(std::filesystem::exists(temporary)) << temporary;
+    EXPECT_THAT(survivors(), ElementsAre(1, 2, 3, 4));
+    removeFiles();
+}
+
 TEST_F(Recovery, AFailedSyncGivesTheFileUpAndTheNextStartRestoresTheBackup) {
     insertAll(openWithTable(), {1, 2, 3});
     ASSERT_OK(ozmdbBackupDatabaseWhileRunning(nullptr));
@@ -421,14 +607,40 @@ TEST_F(Recovery, AFailedSyncGivesTheFileUpAndTheNextStartRestoresTheBackup) {
     EXPECT_EQ(insert(openTable(u"T"), 4), OZMERROR_SUCCESS) << "the backup lacks what came after it";
 }
 
-TEST_F(Recovery, AnEmptyOrShortFileWithoutABackupIsRefusedAndLeftAsItIs) {
-    for (const std::string& bytes : {std::string(), std::string(50, 'x')}) {
+TEST_F(Recovery, AnEmptyShortOrCutFileWithoutABackupIsRefusedAndLeftAsItIs) {
+    // Marked open, as a crash leaves it, and cut to fewer bytes than its pages take.
+    ASSERT_NO_FATAL_FAILURE(crashAfterACheckpoint());
+    const std::string crashed = readFile("db");
+    ASSERT_GT(wordAt(crashed, 76), 2U);
+    const struct {
+        std::string bytes;
+        const char* said;
+    } cases[] = {
+        {"", "'db' is empty and has no backup"},
+        {std::string(50, 'x'), "'db' is damaged and has no backup"},
+        {crashed.substr(0, 92), "'db' is damaged and has no backup"},
+        {crashed.substr(0, 93), "'db' is damaged and has no backup"},
+        {crashed.substr(0, 1000), "'db' is damaged and has no backup"},
+        {crashed.substr(0, 2139), "'db' is damaged and has no backup"},
+        {crashed.substr(0, 2140), "'db' has a damaged page"},
+    };
+    for (const auto& [bytes, said] : cases) {
+        SCOPED_TRACE(bytes.size());
         writeFile("db", bytes);
         std::filesystem::remove("db.backup");
-        EXPECT_EQ(open(), OZMERROR_OBJECT_INVALID) << bytes.size();
-        EXPECT_THAT(reports, HasSubstr("is damaged and has no backup"));
+        EXPECT_NE(open(), OZMERROR_SUCCESS);
+        EXPECT_THAT(reports, HasSubstr(said));
+        EXPECT_THAT(reports, Not(HasSubstr("could not restore backup")));
         EXPECT_TRUE(readFile("db") == bytes);
+        EXPECT_FALSE(std::filesystem::exists("db.backup"));
+        close();
     }
+
+    // A first start that died before it wrote its catalogue's page has nothing to keep.
+    std::string unwritten = crashed.substr(0, 92);
+    unwritten.replace(76, 4, std::string("\1\0\0\0", 4));
+    writeFile("db", unwritten);
+    EXPECT_THAT(survivors(), ElementsAre());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 
 #include <atomic>
@@ -230,6 +231,47 @@ TEST(OneFolder, ASecondServerIsRefusedWhenTheLockFileIsGoneAndTheFirstLosesNothi
     }
 }
 
+TEST(OneFolder, ASecondServerDuringTheFirstOnesStopIsRefusedOrStartsAfterItWhenTheLockFileIsGone) {
+    RunningServer server;
+    server.loadExample();
+    std::mt19937 random(std::random_device{}());
+    const int rounds = shortOrLong(10, 100);
+    int refused = 0;
+    for (int round = 0; round < rounds && !testing::Test::HasFailure(); ++round) {
+        SCOPED_TRACE(round);
+        // The stop has a copy to write.
+        const std::string name = "Round_" + std::to_string(round);
+        ASSERT_EQ(server.client().define(xml::cimClass(name, "")).code(), 0);
+        ASSERT_TRUE(std::filesystem::remove(server.folder() / "repository.lock"));
+        // The second is started up to 10 ms before the signal, so that its start meets the first one's
+        // stop in some rounds, or up to 5 ms after it.
+        const int offset = std::uniform_int_distribution(-10'000, 5'000)(random);
+        std::optional<Process> second;
+        if (offset < 0)
+            second.emplace(std::vector<std::string>{kKelvord, "kelvor.ini"}, server.folder().path());
+        std::this_thread::sleep_for(microseconds(std::max(-offset, 0)));
+        ASSERT_EQ(kill(server.process().id(), SIGTERM), 0);
+        std::this_thread::sleep_for(microseconds(std::max(offset, 0)));
+        if (!second) second.emplace(std::vector<std::string>{kKelvord, "kelvor.ini"}, server.folder().path());
+        const bool started = second->waitForLine("listening on").has_value();
+        EXPECT_EQ(server.waitForEnd(), 0);
+        if (started) {
+            EXPECT_EQ(second->endWith(SIGTERM), 0);
+        } else {
+            EXPECT_EQ(second->wait(), 1);
+            EXPECT_THAT(second->output(), HasSubstr("in use by another process"));
+            ++refused;
+        }
+        server.start();
+        for (int each = 0; each <= round; ++each) {
+            const std::string stored = "Round_" + std::to_string(each);
+            EXPECT_EQ(server.client().call("GetClass", {{"ClassName", xml::className(stored)}}).code(), 0)
+                << stored;
+        }
+    }
+    std::cout << refused << " of " << rounds << " second servers refused\n";
+}
+
 TEST(DamagedFile, AServerWhoseStartPageIsLostStartsFromItsBackupOrNotAtAll) {
     RunningServer server;
     server.loadExample();
@@ -310,7 +352,8 @@ TEST(DamagedFile, AnEmptyFileWithoutABackupIsRefusedAndLeftAsItIs) {
     std::filesystem::remove(server.folder() / "repository.backup");
     const auto [status, output] = failedStartIn(server.folder().path());
     EXPECT_EQ(status, 1);
-    EXPECT_THAT(output, HasSubstr("'repository' is damaged and has no backup"));
+    EXPECT_THAT(output, HasSubstr("'repository' is empty and has no backup"));
+    EXPECT_THAT(output, testing::Not(HasSubstr("could not restore backup")));
     EXPECT_EQ(std::filesystem::file_size(file), 0U);
 }
 
@@ -355,6 +398,125 @@ TEST(DamagedFile, APageDamagedUnderARunningServerStaysOutOfTheBackupAndChangesWa
     EXPECT_THAT(server.process().output(), HasSubstr("restored backup database"));
     EXPECT_TRUE(readsGoOn());
     EXPECT_EQ(server.client().define(xml::cimClass("After_The_Restart", "")).code(), 0);
+}
+
+TEST(DamagedFile, APageDamagedUnderARunningServerKeepsTheBackupThroughAChangeAndAStopAndIsRestored) {
+    RunningServer server;
+    server.loadExample();
+    ASSERT_EQ(server.stop(), 0);
+    const std::filesystem::path file = server.folder() / "repository";
+    const std::filesystem::path backup = server.folder() / "repository.backup";
+    // A page in the middle of the file, which a new qualifier type does not read.
+    const size_t page = 92 + (std::filesystem::file_size(file) - 92) / 2048 / 2 * 2048;
+    const struct {
+        const char* what;
+        size_t offset;
+        std::string bytes;  ///< Put there, or else one bit flipped.
+        bool changed;
+    } damage[] = {
+        {"a zeroed page", page, std::string(2048, '\0'), true},
+        {"a flipped bit of a page's number", page + 8, "", true},
+        {"a flipped bit of a page's number, and no change", page + 8, "", false},
+    };
+    for (const auto& [what, offset, bytes, changed] : damage) {
+        SCOPED_TRACE(what);
+        server.start();
+        const std::string sound = readFile(backup);
+        ASSERT_TRUE(readFile(file).substr(92) == sound.substr(92))
+            << "the pages of the file are in the backup";
+        {
+            std::string damaged = readFile(file);
+            if (bytes.empty()) {
+                damaged[offset] ^= 1;
+            } else {
+                damaged.replace(offset, bytes.size(), bytes);
+            }
+            std::fstream written(file, std::ios::in | std::ios::out | std::ios::binary);
+            written.write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
+        }
+        if (changed) {
+            const std::string declaration =
+                xml::element("QUALIFIER.DECLARATION", "NAME='Late' TYPE='string'", "");
+            ASSERT_EQ(server.client().define(declaration).code(), 0);
+        }
+        EXPECT_EQ(server.stop(), 1);
+        EXPECT_THAT(server.process().output(), HasSubstr("'repository' has a damaged page, which is kept out "
+                                                         "of its backup"));
+        EXPECT_THAT(server.process().output(), HasSubstr("so that the next start restores that backup"));
+        EXPECT_TRUE(readFile(backup) == sound);
+
+        server.start();
+        EXPECT_THAT(server.process().output(), HasSubstr("restored backup database"));
+        EXPECT_EQ(server.client().call("GetClass", {{"ClassName", xml::className("Example_Device")}}).code(),
+                  0);
+        EXPECT_EQ(server.stop(), 0);
+        EXPECT_TRUE(readFile(file) == sound);
+    }
+}
+
+TEST(DamagedFile, ACrashedFileCutShorterThanAPageWithoutABackupIsRefusedAndLeftAsItIs) {
+    RunningServer server;
+    server.loadExample();
+    ASSERT_EQ(server.stop(SIGKILL), killedBy(SIGKILL));
+    const std::filesystem::path file = server.folder() / "repository";
+    const std::string crashed = readFile(file);
+    ASSERT_NE(crashed[88] & 1, 0) << "marked open";
+    std::filesystem::remove(server.folder() / "repository.backup");
+    for (const size_t size : {92, 93, 1000, 2139, 2140}) {
+        SCOPED_TRACE(size);
+        const std::string cut = crashed.substr(0, size);
+        writeFile(file, cut);
+        const auto [status, output] = failedStartIn(server.folder().path());
+        EXPECT_EQ(status, 1);
+        EXPECT_THAT(output, HasSubstr("'repository'"));
+        EXPECT_THAT(output, testing::Not(HasSubstr("could not restore backup")));
+        EXPECT_TRUE(readFile(file) == cut);
+        EXPECT_FALSE(exists(server.folder() / "repository.backup"));
+    }
+}
+
+TEST(DamagedFile, ALinkToAMissingDatabaseIsRefusedAndALinkToOneStaysALink) {
+    RunningServer server;
+    server.loadExample();
+    ASSERT_EQ(server.stop(), 0);
+    const std::filesystem::path folder = server.folder().path();
+    std::filesystem::create_directory(folder / "disk");
+    for (const char* name : {"repository", "repository.backup"}) {
+        std::filesystem::rename(folder / name, folder / "disk" / name);
+        std::filesystem::create_symlink(folder / "disk" / name, folder / name);
+    }
+
+    // A crash, a restore through the links, and a stop.
+    server.start();
+    ASSERT_EQ(server.client().define(xml::cimClass("Linked", "")).code(), 0);
+    ASSERT_EQ(server.stop(SIGKILL), killedBy(SIGKILL));
+    server.start();
+    EXPECT_THAT(server.process().output(), HasSubstr("restored backup database"));
+    ASSERT_EQ(server.client().define(xml::cimClass("Linked", "")).code(), 0);
+    EXPECT_EQ(server.stop(), 0);
+    for (const char* name : {"repository", "repository.backup"}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(folder / name)) << name;
+    }
+    EXPECT_TRUE(readFile(folder / "disk/repository") == readFile(folder / "disk/repository.backup"));
+
+    // The disk is gone.
+    std::filesystem::rename(folder / "disk", folder / "unmounted");
+    std::filesystem::create_directory(folder / "disk");
+    for (const bool withBackup : {true, false}) {
+        SCOPED_TRACE(withBackup ? "with a backup" : "without one");
+        if (!withBackup) std::filesystem::remove(folder / "repository.backup");
+        const auto [status, output] = failedStartIn(folder);
+        EXPECT_EQ(status, 1);
+        EXPECT_THAT(output, HasSubstr("'repository' is a symbolic link to '" +
+                                      (folder / "disk/repository").string() + "', which does not exist"));
+        EXPECT_TRUE(std::filesystem::is_symlink(folder / "repository"));
+        EXPECT_TRUE(std::filesystem::is_empty(folder / "disk"));
+    }
+
+    std::filesystem::remove(folder / "disk");
+    std::filesystem::rename(folder / "unmounted", folder / "disk");
+    server.start();
+    EXPECT_EQ(server.client().call("GetClass", {{"ClassName", xml::className("Linked")}}).code(), 0);
 }
 
 /// A file system of its own under the server's folder, for as long as it lives, of which a filler takes
