@@ -16,11 +16,11 @@ struct OZMDBTableInfo;
 /// Opens the file, restores it from its backup when it is missing, was not closed cleanly or has a
 /// header or catalogue that cannot be trusted, or creates it (*created = 1). OZMERROR_OBJECT_INVALID
 /// for a damaged file without a sound backup (a crashed one that has lost pages among them), and for
-/// one whose pages or chains fail the check; the files are then left as they are. The cache holds cacheBytes / 2048 + 4 pages. The name has fewer than 260
-/// characters; a relative one is resolved now, and a symbolic link stays one: the file is written where
-/// it leads, and a link to a file that does not exist is refused with OZMERROR_NOT_FOUND.
-/// OZMERROR_OBJECT_IN_USE when another process has the file open, OZMERROR_ALREADY_INITIALIZED when this
-/// one has a database open.
+/// one whose pages or chains fail the check; the files are then left as they are. The cache holds cacheBytes
+/// / 2048 + 4 pages. The name has fewer than 260 characters; a relative one is resolved now, and a symbolic
+/// link stays one: the file is written where it leads, and a link to a file that does not exist is refused
+/// with OZMERROR_NOT_FOUND. OZMERROR_OBJECT_IN_USE when another process has the file open,
+/// OZMERROR_ALREADY_INITIALIZED when this one has a database open.
 OZM_API OZMERROR ozmdbInitialize(const char16_t* fileName, uint32_t cacheBytes, OZMDBHandle** database,
                                  uint32_t* created);
 

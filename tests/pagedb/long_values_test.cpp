@@ -190,7 +190,6 @@ TEST_F(LongValues, DamagedBlocksFailTheReadOfAValueAndTheSearchForAKey) {
     for (const auto& [field, word] : kDamage) {
         for (const size_t block : {kNameBlock, kValueBlock}) {
             SCOPED_TRACE(testing::Message() << field << " = " << word << " at " << block);
-            ASSERT_OK(close());
             test::writeFile("db", sound);
             patch("db", block + field, word);
             const std::string damaged = test::readFile("db");
@@ -213,6 +212,8 @@ TEST_F(LongValues, DamagedBlocksFailTheReadOfAValueAndTheSearchForAKey) {
                 ASSERT_OK(get(table, name, found));
                 EXPECT_EQ(ozmdbVariantGetDataPointer(&found.value.variant, &data), OZMERROR_OBJECT_INVALID);
             }
+            // And the stop's copy keeps it out of the backup.
+            EXPECT_EQ(close(), OZMERROR_OBJECT_INVALID);
         }
     }
 }
