@@ -8,6 +8,7 @@
 #include <list>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "ozmlib.h"
@@ -36,8 +37,9 @@ constexpr auto kTurnAwayWait = std::chrono::seconds(1);
 /// of memory.
 constexpr auto kRestAfterFailure = std::chrono::milliseconds(100);
 
-Descriptor openSpare() {
-    return Descriptor(open("/dev/null", O_RDONLY | O_CLOEXEC));
+/// A copy of the listening socket, which needs no file: the server may run where /dev is empty.
+Descriptor openSpare(const Descriptor& listening) {
+    return Descriptor(fcntl(listening.get(), F_DUPFD_CLOEXEC, 0));
 }
 
 bool accept(int listening, Waiting& one) {
@@ -96,19 +98,23 @@ void refuse(const Waiting& waiting, const Refusal& refusal) {
 
 }  // namespace
 
-bool ConnectionGate::start(Descriptor listening, std::chrono::seconds idle, size_t mostWaiting,
-                           HandOver handOver) {
+std::optional<std::string> ConnectionGate::start(Descriptor listening, std::chrono::seconds idle,
+                                                 size_t mostWaiting, HandOver handOver) {
     constexpr auto kNoLimit = std::chrono::hours(24 * 365);
     if (idle.count() == 0) idle = kNoLimit;
     wake_ = Descriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    spare_ = openSpare();
-    if (!wake_ || !spare_) return false;
+    if (!wake_) return "no descriptor to wake the gate with: " + std::system_category().message(errno);
     listening_ = std::move(listening);
+    spare_ = openSpare(listening_);  // The loop takes one as soon as it can.
     idle_ = idle;
     mostWaiting_ = std::max<size_t>(mostWaiting, 1);
     handOver_ = std::move(handOver);
-    thread_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
-    return true;
+    try {
+        thread_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
+    } catch (const std::system_error& failure) {
+        return std::string("no thread for the gate: ") + failure.what();
+    }
+    return std::nullopt;
 }
 
 void ConnectionGate::stop() {
@@ -125,7 +131,7 @@ void ConnectionGate::run(const std::stop_token& stop) {
     std::vector<pollfd> watched;
     Clock::time_point restUntil;
     while (!stop.stop_requested()) {
-        if (!spare_) spare_ = openSpare();
+        if (!spare_) spare_ = openSpare(listening_);
         // After an accept that failed, the socket stays readable, and would wake the poll at once.
         const bool listens = Clock::now() >= restUntil;
         watched.assign({{wake_.get(), POLLIN, 0}, {listens ? listening_.get() : -1, POLLIN, 0}});

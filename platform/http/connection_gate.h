@@ -6,7 +6,9 @@
 #include <chrono>
 #include <functional>
 #include <list>
+#include <optional>
 #include <span>
+#include <string>
 #include <thread>
 
 #include "platform/sockets.h"
@@ -36,8 +38,10 @@ public:
     ConnectionGate& operator=(const ConnectionGate&) = delete;
     ~ConnectionGate() { stop(); }
 
-    /// An idle time of 0 is none. At most mostWaiting connections wait for their first bytes.
-    bool start(Descriptor listening, std::chrono::seconds idle, size_t mostWaiting, HandOver handOver);
+    /// An idle time of 0 is none. At most mostWaiting connections wait for their first bytes. Answers
+    /// why it could not start, if it could not.
+    std::optional<std::string> start(Descriptor listening, std::chrono::seconds idle, size_t mostWaiting,
+                                     HandOver handOver);
     /// Accepts nothing more, and closes the connections that have not been handed over.
     void stop();
 
