@@ -48,7 +48,7 @@ bool accept(int listening, Waiting& one) {
     return static_cast<bool>(one.socket);
 }
 
-enum class Verdict { Wait, HandOver, Refuse, Close };
+enum class Verdict { Wait, HandOver, Refuse, TurnAway, Close };
 
 /// A request line starts with a method, a token, after any empty lines.
 Verdict judgeFirstBytes(std::string_view bytes) {
@@ -94,6 +94,18 @@ void refuse(const Waiting& waiting, const Refusal& refusal) {
         "\r\nConnection: close\r\n\r\n" + std::string(refusal.reason);
     send(waiting.socket.get(), answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     shutdown(waiting.socket.get(), SHUT_WR);
+}
+
+/// Does what the verdict says of a connection that waits no longer; the caller then forgets it.
+void settle(Waiting& one, Verdict verdict, const ConnectionGate::HandOver& handOver) {
+    if (verdict == Verdict::Refuse) refuse(one, kNotHttp);
+    // One that was taken to be turned away is never handed over.
+    if (verdict == Verdict::HandOver && !one.turnedAway &&
+        handOver(one.socket.get(), reinterpret_cast<const sockaddr*>(&one.address), one.length)) {
+        one.socket.release();
+        return;
+    }
+    if (verdict == Verdict::HandOver || verdict == Verdict::TurnAway) refuse(one, kBusy);
 }
 
 }  // namespace
@@ -161,17 +173,13 @@ void ConnectionGate::judge(std::list<Waiting>& waiting, std::span<const pollfd> 
                           : now >= one->silentUntil ? Verdict::Close
                                                     : Verdict::Wait;
         // One that was taken to be turned away is told so, unless it has gone or is not HTTP.
-        if (one->turnedAway && verdict == Verdict::Close && !events->revents) verdict = Verdict::HandOver;
-        if (verdict == Verdict::Refuse) refuse(*one, kNotHttp);
-        if (verdict == Verdict::HandOver) {
-            if (!one->turnedAway &&
-                handOver_(one->socket.get(), reinterpret_cast<const sockaddr*>(&one->address), one->length)) {
-                one->socket.release();
-            } else {
-                refuse(*one, kBusy);
-            }
+        if (one->turnedAway && verdict == Verdict::Close && !events->revents) verdict = Verdict::TurnAway;
+        if (verdict == Verdict::Wait) {
+            ++one;
+            continue;
         }
-        one = verdict == Verdict::Wait ? std::next(one) : waiting.erase(one);
+        settle(*one, verdict, handOver_);
+        one = waiting.erase(one);
     }
 }
 
@@ -193,10 +201,16 @@ void ConnectionGate::acceptNewcomers(std::list<Waiting>& waiting, Clock::time_po
             one.turnedAway = true;
             one.silentUntil = now + std::min<Clock::duration>(idle_, kTurnAwayWait);
         }
-        // The oldest is the one most likely to stay silent; it is closed. One that is to be turned away
+        // The oldest is the one most likely to stay silent, and makes room. When many come at once, it
+        // has often sent its request by now, and is served or told that the server is busy as if the poll
+        // had found its bytes; one that is still silent is told so too. One that is to be turned away
         // takes no other's place, and is the last that this wake-up accepts.
         const bool tookSpare = one.turnedAway;
-        if (!tookSpare && waiting.size() >= mostWaiting_) waiting.pop_front();
+        if (!tookSpare && waiting.size() >= mostWaiting_) {
+            const Verdict verdict = lookAt(waiting.front());
+            settle(waiting.front(), verdict == Verdict::Wait ? Verdict::TurnAway : verdict, handOver_);
+            waiting.pop_front();
+        }
         waiting.push_back(std::move(one));
         if (tookSpare) return;
     }

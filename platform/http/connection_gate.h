@@ -19,7 +19,8 @@ namespace kelvor::http {
 /// whose first bytes cannot begin an HTTP request gets a 400 at once, which the library would send
 /// only for some, and only after a line end; one that stays silent is closed after the idle time.
 /// When as many wait as may, the one that has waited longest makes room for a newcomer, so that
-/// silent connections cannot shut out a client that speaks at once. When the process has no descriptor
+/// silent connections cannot shut out a client that speaks at once; it is judged by what it has sent by
+/// then, and told that the server is busy if that is nothing. When the process has no descriptor
 /// left, a spare one is given up to take a newcomer and tell it that the server is busy; without a spare,
 /// the listening socket rests a moment, so that a socket that cannot be accepted from is never polled in
 /// a tight loop.
