@@ -64,7 +64,8 @@ std::optional<Settings> buildModeSettings(const CIMInstance& adapter) {
 }
 
 int startListening() {
-    return guardedOr(0, [] {
+    constexpr int kNoMemory = -1;
+    const int started = guardedOr(kNoMemory, [] {
         std::optional<ListeningSocket> socket = listenOn(settings.address, settings.port);
         if (!socket) return 0;
         const std::optional<std::string> failure =
@@ -77,6 +78,8 @@ int startListening() {
         std::fflush(stdout);
         return 1;
     });
+    if (started == kNoMemory) ozmError(u"cannot start the HTTP server: there is no memory for it");
+    return started == 1;
 }
 
 void stopListening() {

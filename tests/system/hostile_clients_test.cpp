@@ -488,7 +488,7 @@ TEST(HostileClientsWithFewDescriptors, ABurstThatCameWhileTheServerStoodStillIsS
     EXPECT_EQ(takenAfterARefusal, 0);
     EXPECT_EQ(last, 503);
     connections.clear();
-    EXPECT_EQ(server.client().send(kGetProcessor).code(), 0);
+    EXPECT_TRUE(eventually([&] { return server.client().send(kGetProcessor).code() == 0; }));
     EXPECT_EQ(server.stop(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "support/server/running_server.h"
 
@@ -33,6 +34,14 @@ uint64_t blockedHere() {
     return blocked;
 }
 
+/// Those that end a process that this one starts: under nohup, SIGHUP is ignored, and so it stays.
+std::vector<int> stopSignals() {
+    struct sigaction hangUp {};
+    sigaction(SIGHUP, nullptr, &hangUp);
+    if (hangUp.sa_handler == SIG_IGN) return {SIGINT, SIGTERM};
+    return {SIGINT, SIGTERM, SIGHUP};
+}
+
 TEST(StopSignals, ReachAHelperProcessHoweverAProviderStartsIt) {
     RunningServer server;
     server.loadExample();
@@ -46,7 +55,7 @@ TEST(StopSignals, ReachAHelperProcessHoweverAProviderStartsIt) {
     ASSERT_EQ(begunWith & (uint64_t{1} << (SIGTERM - 1)), 0U);
 
     for (const char* how : {"posix_spawn", "fork", "thread posix_spawn", "thread fork"}) {
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const int signal : stopSignals()) {
             SCOPED_TRACE(std::string(how) + ", " + sigabbrev_np(signal));
             const XmlElement answer =
                 client.invoke("Start", xml::className("Test_Helpers"), xml::paramValue("How", "string", how))
@@ -71,7 +80,7 @@ TEST(StopSignals, ReachAHelperProcessHoweverAProviderStartsIt) {
 
 TEST(StopSignals, OneThatComesAsSoonAsTheServerListensStopsIt) {
     RunningServer server;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const int signal : stopSignals()) {
         for (int times = 0; times < 5; ++times) {
             EXPECT_EQ(server.stop(signal), 0) << sigabbrev_np(signal);
             server.start();
