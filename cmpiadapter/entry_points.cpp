@@ -3,6 +3,7 @@
 #include "broker/broker.h"
 #include "cmpihost.h"
 #include "operations.h"
+#include "ozmlib/system.h"
 #include "platform/commonkit.h"
 #include "provider.h"
 
@@ -50,6 +51,7 @@ OwnedModule loadLibrary(const CIMString* providerName) {
     } else if (name.find(u'/') != std::u16string_view::npos) {
         CIM_LOG(kLogError, u"CMPI PPA: provider name '%ls' must not be a path", providerName->buffer);
     } else {
+        const StartingSignalMask mask;  // Its constructors are the provider's code.
         ozmModuleLoadW(providerName->buffer, 0, out(module));
     }
     return module;

@@ -1,4 +1,5 @@
-// The process and its threads: their identifiers, their last error, the debugger's breakpoint.
+// The process and its threads: their identifiers, their signal masks, their last error, the debugger's
+// breakpoint.
 #include <pthread.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "ozmlib/collector.h"
 #include "ozmlib/format.h"
 #include "ozmlib/system.h"
 
@@ -19,7 +21,28 @@ thread_local uint32_t threadId = 0;
     pthread_atfork(nullptr, nullptr, [] { processId = threadId = 0; });
 }
 
+/// The mask of the thread that loaded this library, which every program of ours links: the mask with
+/// which the process began.
+sigset_t startingMask;
+
+[[gnu::constructor]] void rememberStartingMask() {
+    pthread_sigmask(SIG_BLOCK, nullptr, &startingMask);
+}
+
 }  // namespace
+
+void ozmUseStartingSignalMask(sigset_t* previous) {
+    sigset_t mask = startingMask;
+    for (const int signal : kelvor::gc::lifecycle::stopAndRestartSignals()) sigdelset(&mask, signal);
+    pthread_sigmask(SIG_SETMASK, &mask, previous);
+}
+
+void ozmBlockStopSignals(sigset_t* previous) {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : kelvor::kStopSignals) sigaddset(&blocked, signal);
+    pthread_sigmask(SIG_BLOCK, &blocked, previous);
+}
 
 uint32_t ozmOSGetProcessID() {
     if (processId == 0) processId = getpid();

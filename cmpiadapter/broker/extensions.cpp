@@ -13,6 +13,7 @@
 #include "cimapi.h"
 #include "objects/entry.h"
 #include "ozmlib/module.h"
+#include "ozmlib/system.h"
 
 namespace kelvor::cmpi {
 namespace {
@@ -50,6 +51,9 @@ struct ThreadStart {
     ThreadNumber number;
 };
 
+/// The thread begins and ends with the stop signals blocked, so that none is delivered to it while it
+/// starts or ends, when the thread sanitizer may drop it; the provider's function runs with the mask
+/// with which the process began. A thread that the provider ends early unwinds through here as well.
 void* runThread(void* argument) {
     const gc::Pinned<ThreadStart> start(static_cast<ThreadStart*>(argument));
     const ScopeGuard ended([&] {
@@ -58,6 +62,7 @@ void* runThread(void* argument) {
         threads.byNumber.erase(start->number);
     });
     ozmThreadAttach();
+    const StartingSignalMask mask;
     return start->function(start->parameter);
 }
 
@@ -68,6 +73,7 @@ void* startThread(void* (*function)(void*), void* parameter) {
     const ThreadNumber number{++threads.lastNumber};
     gc::Pinned<ThreadStart> start = gc::makePinned<ThreadStart>(function, parameter, number);
     pthread_t& thread = threads.byNumber[number];
+    const StopSignalsBlocked inherited;
     if (pthread_create(&thread, nullptr, runThread, start.get()) != 0) {
         threads.byNumber.erase(number);
         return nullptr;

@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+#include "ozmlib/system.h"
+
 namespace kelvor::cmpi {
 
 class PinRing;
@@ -31,6 +33,8 @@ private:
 };
 
 /// Spans one call into a provider, on the stack of the calling thread. Scopes nest through up-calls.
+/// The provider runs with the signal mask with which the process began, not with that of the server's
+/// threads, which hold the stop signals back.
 class CallScope {
 public:
     CallScope();
@@ -39,6 +43,7 @@ public:
     ~CallScope();
 
 private:
+    StartingSignalMask mask_;
     PinRing pins_;
     PinRing* outer_;
 };

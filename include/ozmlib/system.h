@@ -1,6 +1,9 @@
-// Time, identifiers, sleeping, and text conversion for C callers (C++ has ozmlib/text.h).
+// Time, identifiers, signal masks, sleeping, and text conversion for C callers (C++ has ozmlib/text.h).
 #pragma once
 
+#include <signal.h>
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -30,6 +33,12 @@ OZM_API OZMERROR ozmDateTimeGetNow(OZMDATETIME* now);
 OZM_API uint32_t ozmOSGetProcessID();
 OZM_API uint32_t ozmOSGetThreadID();
 
+/// Gives the calling thread the signal mask with which the process began, but for the collector's
+/// signals, which stay unblocked, and answers the mask that the thread had before in `previous`.
+OZM_API void ozmUseStartingSignalMask(sigset_t* previous);
+/// Blocks the stop signals in the calling thread, and answers the mask that it had before in `previous`.
+OZM_API void ozmBlockStopSignals(sigset_t* previous);
+
 /// Both sleep whole milliseconds, and go on sleeping after a signal.
 OZM_API void ozmSleepMilliseconds(uint32_t milliseconds);
 OZM_API void ozmSleepMicroseconds(uint64_t microseconds);
@@ -47,6 +56,29 @@ OZM_API int ozmMultiByteCompare(const char* a, const char* b);
 OZM_API int ozmMultiByteICompare(const char* a, const char* b);
 
 namespace kelvor {
+
+/// The signals that ask the process to stop.
+inline constexpr std::array kStopSignals = {SIGINT, SIGTERM, SIGHUP};
+
+/// Gives the calling thread a signal mask while it lives, and the one before it back.
+template <void (*Use)(sigset_t*)>
+class [[nodiscard]] SignalMask {
+public:
+    SignalMask() { Use(&previous_); }
+    SignalMask(const SignalMask&) = delete;
+    SignalMask& operator=(const SignalMask&) = delete;
+    ~SignalMask() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+private:
+    sigset_t previous_{};
+};
+
+/// Whatever runs a provider's code does so with the mask with which the process began: a process that a
+/// provider starts inherits the mask of the thread that starts it, and keeps it across exec, so a stop
+/// signal that the server holds back for itself would never reach it.
+using StartingSignalMask = SignalMask<ozmUseStartingSignalMask>;
+/// For a thread that is about to start another, which begins with its creator's mask.
+using StopSignalsBlocked = SignalMask<ozmBlockStopSignals>;
 
 // ---- Memory mapped from the system, for what is too large for the collector's heap to hold well: its
 // pages cost nothing until they are written, and go back to the system as soon as they are unmapped.

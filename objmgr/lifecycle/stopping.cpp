@@ -47,7 +47,8 @@ StopOnSignals::StopOnSignals() {
     // This thread, and every thread that it starts, holds the stop signals back until waitForStopRequest
     // takes them: a handler that runs in whichever thread the system picks may never run at all under the
     // thread sanitizer, which delays a signal to a thread that is starting or ending, or drops it. The
-    // handler serves the threads that were there before.
+    // handler serves the threads that were there before, and the calls into providers, which run with the
+    // mask with which the process began and are neither starting nor ending.
     pthread_sigmask(SIG_BLOCK, &stopSignals, &previousMask_);
 }
 

@@ -4,12 +4,15 @@
 #include <array>
 #include <csignal>
 
+#include "ozmlib/system.h"
+
 namespace kelvor::objmgr {
 
 /// While it lives, SIGINT, SIGTERM and SIGHUP ask for a stop: closing the terminal must not cost what
 /// was written since the last backup. The thread that makes it, and those that this thread starts, hold
-/// them back for waitForStopRequest. SIGPIPE and SIGXFSZ are ignored for good: a peer that hangs up, or
-/// a file that cannot grow, must not end the process.
+/// them back for waitForStopRequest, but while they run a provider's code (see StartingSignalMask).
+/// SIGPIPE and SIGXFSZ are ignored for good: a peer that hangs up, or a file that cannot grow, must not
+/// end the process.
 class StopOnSignals {
 public:
     StopOnSignals();
@@ -18,7 +21,7 @@ public:
     ~StopOnSignals();
 
 private:
-    static constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP};
+    static constexpr auto& kSignals = kStopSignals;
     std::array<struct sigaction, kSignals.size()> previous_{};
     sigset_t previousMask_{};
 };

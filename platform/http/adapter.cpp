@@ -64,17 +64,22 @@ std::optional<Settings> buildModeSettings(const CIMInstance& adapter) {
 }
 
 int startListening() {
-    return guardedOr(0, [] {
+    constexpr int kNoMemory = -1;
+    const int started = guardedOr(kNoMemory, [] {
         std::optional<ListeningSocket> socket = listenOn(settings.address, settings.port);
         if (!socket) return 0;
-        if (!server.emplace(*operations, settings.limits).start(std::move(socket->descriptor))) {
-            ozmError(u"cannot start the HTTP server on %hs", socket->endpoint.c_str());
+        const std::optional<std::string> failure =
+            server.emplace(*operations, settings.limits).start(std::move(socket->descriptor));
+        if (failure) {
+            ozmError(u"cannot start the HTTP server on %hs: %hs", socket->endpoint.c_str(), failure->c_str());
             return 0;
         }
         std::printf("listening on http://%s\n", socket->endpoint.c_str());
         std::fflush(stdout);
         return 1;
     });
+    if (started == kNoMemory) ozmError(u"cannot start the HTTP server: there is no memory for it");
+    return started == 1;
 }
 
 void stopListening() {

@@ -8,6 +8,7 @@
 #include <list>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "ozmlib.h"
@@ -36,8 +37,9 @@ constexpr auto kTurnAwayWait = std::chrono::seconds(1);
 /// of memory.
 constexpr auto kRestAfterFailure = std::chrono::milliseconds(100);
 
-Descriptor openSpare() {
-    return Descriptor(open("/dev/null", O_RDONLY | O_CLOEXEC));
+/// A copy of the listening socket, which needs no file: the server may run where /dev is empty.
+Descriptor openSpare(const Descriptor& listening) {
+    return Descriptor(fcntl(listening.get(), F_DUPFD_CLOEXEC, 0));
 }
 
 bool accept(int listening, Waiting& one) {
@@ -46,7 +48,7 @@ bool accept(int listening, Waiting& one) {
     return static_cast<bool>(one.socket);
 }
 
-enum class Verdict { Wait, HandOver, Refuse, Close };
+enum class Verdict { Wait, HandOver, Refuse, TurnAway, Close };
 
 /// A request line starts with a method, a token, after any empty lines.
 Verdict judgeFirstBytes(std::string_view bytes) {
@@ -94,21 +96,37 @@ void refuse(const Waiting& waiting, const Refusal& refusal) {
     shutdown(waiting.socket.get(), SHUT_WR);
 }
 
+/// Does what the verdict says of a connection that waits no longer; the caller then forgets it.
+void settle(Waiting& one, Verdict verdict, const ConnectionGate::HandOver& handOver) {
+    if (verdict == Verdict::Refuse) refuse(one, kNotHttp);
+    // One that was taken to be turned away is never handed over.
+    if (verdict == Verdict::HandOver && !one.turnedAway &&
+        handOver(one.socket.get(), reinterpret_cast<const sockaddr*>(&one.address), one.length)) {
+        one.socket.release();
+        return;
+    }
+    if (verdict == Verdict::HandOver || verdict == Verdict::TurnAway) refuse(one, kBusy);
+}
+
 }  // namespace
 
-bool ConnectionGate::start(Descriptor listening, std::chrono::seconds idle, size_t mostWaiting,
-                           HandOver handOver) {
+std::optional<std::string> ConnectionGate::start(Descriptor listening, std::chrono::seconds idle,
+                                                 size_t mostWaiting, HandOver handOver) {
     constexpr auto kNoLimit = std::chrono::hours(24 * 365);
     if (idle.count() == 0) idle = kNoLimit;
     wake_ = Descriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    spare_ = openSpare();
-    if (!wake_ || !spare_) return false;
+    if (!wake_) return "no descriptor to wake the gate with: " + std::system_category().message(errno);
     listening_ = std::move(listening);
+    spare_ = openSpare(listening_);  // The loop takes one as soon as it can.
     idle_ = idle;
     mostWaiting_ = std::max<size_t>(mostWaiting, 1);
     handOver_ = std::move(handOver);
-    thread_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
-    return true;
+    try {
+        thread_ = std::jthread([this](const std::stop_token& stop) { run(stop); });
+    } catch (const std::system_error& failure) {
+        return std::string("no thread for the gate: ") + failure.what();
+    }
+    return std::nullopt;
 }
 
 void ConnectionGate::stop() {
@@ -125,7 +143,7 @@ void ConnectionGate::run(const std::stop_token& stop) {
     std::vector<pollfd> watched;
     Clock::time_point restUntil;
     while (!stop.stop_requested()) {
-        if (!spare_) spare_ = openSpare();
+        if (!spare_) spare_ = openSpare(listening_);
         // After an accept that failed, the socket stays readable, and would wake the poll at once.
         const bool listens = Clock::now() >= restUntil;
         watched.assign({{wake_.get(), POLLIN, 0}, {listens ? listening_.get() : -1, POLLIN, 0}});
@@ -155,17 +173,13 @@ void ConnectionGate::judge(std::list<Waiting>& waiting, std::span<const pollfd> 
                           : now >= one->silentUntil ? Verdict::Close
                                                     : Verdict::Wait;
         // One that was taken to be turned away is told so, unless it has gone or is not HTTP.
-        if (one->turnedAway && verdict == Verdict::Close && !events->revents) verdict = Verdict::HandOver;
-        if (verdict == Verdict::Refuse) refuse(*one, kNotHttp);
-        if (verdict == Verdict::HandOver) {
-            if (!one->turnedAway &&
-                handOver_(one->socket.get(), reinterpret_cast<const sockaddr*>(&one->address), one->length)) {
-                one->socket.release();
-            } else {
-                refuse(*one, kBusy);
-            }
+        if (one->turnedAway && verdict == Verdict::Close && !events->revents) verdict = Verdict::TurnAway;
+        if (verdict == Verdict::Wait) {
+            ++one;
+            continue;
         }
-        one = verdict == Verdict::Wait ? std::next(one) : waiting.erase(one);
+        settle(*one, verdict, handOver_);
+        one = waiting.erase(one);
     }
 }
 
@@ -187,10 +201,16 @@ void ConnectionGate::acceptNewcomers(std::list<Waiting>& waiting, Clock::time_po
             one.turnedAway = true;
             one.silentUntil = now + std::min<Clock::duration>(idle_, kTurnAwayWait);
         }
-        // The oldest is the one most likely to stay silent; it is closed. One that is to be turned away
+        // The oldest is the one most likely to stay silent, and makes room. When many come at once, it
+        // has often sent its request by now, and is served or told that the server is busy as if the poll
+        // had found its bytes; one that is still silent is told so too. One that is to be turned away
         // takes no other's place, and is the last that this wake-up accepts.
         const bool tookSpare = one.turnedAway;
-        if (!tookSpare && waiting.size() >= mostWaiting_) waiting.pop_front();
+        if (!tookSpare && waiting.size() >= mostWaiting_) {
+            const Verdict verdict = lookAt(waiting.front());
+            settle(waiting.front(), verdict == Verdict::Wait ? Verdict::TurnAway : verdict, handOver_);
+            waiting.pop_front();
+        }
         waiting.push_back(std::move(one));
         if (tookSpare) return;
     }

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <functional>
 #include <list>
+#include <optional>
 #include <span>
+#include <string>
 #include <thread>
 
 #include "platform/sockets.h"
@@ -17,7 +19,8 @@ namespace kelvor::http {
 /// whose first bytes cannot begin an HTTP request gets a 400 at once, which the library would send
 /// only for some, and only after a line end; one that stays silent is closed after the idle time.
 /// When as many wait as may, the one that has waited longest makes room for a newcomer, so that
-/// silent connections cannot shut out a client that speaks at once. When the process has no descriptor
+/// silent connections cannot shut out a client that speaks at once; it is judged by what it has sent by
+/// then, and told that the server is busy if that is nothing. When the process has no descriptor
 /// left, a spare one is given up to take a newcomer and tell it that the server is busy; without a spare,
 /// the listening socket rests a moment, so that a socket that cannot be accepted from is never polled in
 /// a tight loop.
@@ -36,8 +39,10 @@ public:
     ConnectionGate& operator=(const ConnectionGate&) = delete;
     ~ConnectionGate() { stop(); }
 
-    /// An idle time of 0 is none. At most mostWaiting connections wait for their first bytes.
-    bool start(Descriptor listening, std::chrono::seconds idle, size_t mostWaiting, HandOver handOver);
+    /// An idle time of 0 is none. At most mostWaiting connections wait for their first bytes. Answers
+    /// why it could not start, if it could not.
+    std::optional<std::string> start(Descriptor listening, std::chrono::seconds idle, size_t mostWaiting,
+                                     HandOver handOver);
     /// Accepts nothing more, and closes the connections that have not been handed over.
     void stop();
 

@@ -3,9 +3,11 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "exchange.h"
 #include "ozmlib.h"
@@ -45,7 +47,7 @@ struct Server::Request {
     bool ran = false;
 };
 
-bool Server::start(Descriptor listening) {
+std::optional<std::string> Server::start(Descriptor listening) {
     // The gate accepts the connections and hands them to the library.
     constexpr unsigned kFlags =
         MHD_USE_THREAD_PER_CONNECTION | MHD_USE_POLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_NO_LISTEN_SOCKET;
@@ -53,6 +55,7 @@ bool Server::start(Descriptor listening) {
     // to a lower one: the library's leaves room for the connections that have closed but that it has
     // not yet cleaned up.
     mostConnections_ = static_cast<int>(std::max(connectionLimit(), 1U));
+    errno = 0;
     // clang-format off
     daemon_ = MHD_start_daemon(kFlags, 0, nullptr, nullptr, onRequest, this,
                                MHD_OPTION_NOTIFY_COMPLETED, onCompleted, this,
@@ -61,20 +64,32 @@ bool Server::start(Descriptor listening) {
                                MHD_OPTION_CONNECTION_TIMEOUT, unsigned{limits_.idleSeconds},
                                MHD_OPTION_END);
     // clang-format on
-    if (!daemon_) return false;
-    deadlines_.start();
-    return gate_.start(std::move(listening), std::chrono::seconds(limits_.idleSeconds),
-                       static_cast<size_t>(mostConnections_),
-                       [this](int socket, const sockaddr* address, socklen_t length) {
-                           if (connections_.fetch_add(1) >= mostConnections_) {
-                               --connections_;
-                               return false;
-                           }
-                           // Else it has closed the socket, and will not say so.
-                           if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES)
-                               --connections_;
-                           return true;
-                       });
+    if (!daemon_) {
+        const std::string failure = "the HTTP library did not start";
+        return errno ? failure + ": " + std::system_category().message(errno) : failure;
+    }
+    ScopeGuard undo([this] {
+        deadlines_.stop();
+        MHD_stop_daemon(std::exchange(daemon_, nullptr));
+    });
+    try {
+        deadlines_.start();
+    } catch (const std::system_error& noThread) {
+        return std::string("no thread for the request deadlines: ") + noThread.what();
+    }
+    std::optional<std::string> failure = gate_.start(
+        std::move(listening), std::chrono::seconds(limits_.idleSeconds),
+        static_cast<size_t>(mostConnections_), [this](int socket, const sockaddr* address, socklen_t length) {
+            if (connections_.fetch_add(1) >= mostConnections_) {
+                --connections_;
+                return false;
+            }
+            // Else it has closed the socket, and will not say so.
+            if (MHD_add_connection(daemon_, socket, address, length) != MHD_YES) --connections_;
+            return true;
+        });
+    if (!failure) undo.dismiss();
+    return failure;
 }
 
 void Server::stop() {

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "connection_gate.h"
 #include "kelvor/handle.h"
@@ -30,7 +32,8 @@ public:
           answers_(limits.answerBytes),
           deadlines_(std::chrono::seconds(limits.requestSeconds)) {}
 
-    bool start(Descriptor listening);
+    /// Answers why it could not start, if it could not; it has then undone what it had begun.
+    std::optional<std::string> start(Descriptor listening);
 
     /// Accepts nothing more, lets the running requests end and gives their answers a moment to leave.
     void stop();

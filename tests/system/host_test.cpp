@@ -1,9 +1,13 @@
 // kelvord and scripts/run as an operator meets them.
 #include <gmock/gmock.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 #include <regex>
 #include <sstream>
 
+#include "support/child_process.h"
 #include "support/server/running_server.h"
 
 namespace kelvor::test {
@@ -73,6 +77,62 @@ TEST(Host, SaysInOneLineWhyAStartFailed) {
         EXPECT_THAT(second.output(), MatchesRegex("kelvord: [^\n]*" + cause + "[^\n]*\n"));
     }
     EXPECT_EQ(running.client().createNamespace().code(), 0);
+}
+
+TEST(Host, SaysWhyTheHttpServerCannotStart) {
+    // Few descriptors, and then one more each time, until it starts: with some, the HTTP server runs out
+    // of them after the listening socket.
+    std::vector<std::string> failures;
+    for (rlim_t descriptors = 4; descriptors <= 64; ++descriptors) {
+        const TempDir folder;
+        writeFile(folder / "kelvor.ini", exampleSettings());
+        Process server({kKelvord, "kelvor.ini"}, folder.path(), [descriptors] {
+            const rlimit few{descriptors, descriptors};
+            setrlimit(RLIMIT_NOFILE, &few);
+        });
+        if (server.waitForLine("listening on")) {
+            EXPECT_EQ(server.endWith(SIGTERM), 0);
+            break;
+        }
+        std::smatch found;
+        const std::string output = server.output();
+        if (std::regex_search(output, found, std::regex("cannot start the HTTP server on [^\n]*")))
+            failures.push_back(found.str());
+    }
+    ASSERT_THAT(failures, testing::Not(testing::IsEmpty()));
+    for (const std::string& failure : failures)
+        EXPECT_THAT(failure, MatchesRegex("cannot start the HTTP server on 127\\.0\\.0\\.1:[0-9]+: .+"));
+}
+
+/// In the calling process, which is alone in a mount namespace of its own: /dev empties, as in a chroot
+/// or a container that has none. False when the system does not allow it.
+bool emptyDev() {
+    const bool alone = unshare(CLONE_NEWNS) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+    return alone && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("kelvor-test", "/dev", "tmpfs", MS_NOSUID | MS_NOEXEC, "size=64k") == 0;
+}
+
+TEST(Host, StartsAndServesWhereDevIsEmpty) {
+    if (inChildProcess([] {
+            if (!emptyDev()) _exit(2);
+        }) != 0)
+        GTEST_SKIP() << "cannot mount an empty /dev in a namespace of its own";
+    RunningServer server;
+    ASSERT_EQ(server.stop(), 0);
+    server.start("", [] {
+        if (!emptyDev()) _exit(2);
+    });
+    const std::string dev = "/proc/" + std::to_string(server.process().id()) + "/root/dev";
+    std::error_code unreadable;  // as it may be from another user namespace
+    const bool empty = std::filesystem::is_empty(dev, unreadable);
+    EXPECT_TRUE(empty || unreadable);
+    server.loadExample();
+    EXPECT_EQ(
+        server.client()
+            .call("GetInstance", {{"InstanceName", xml::instanceName("Example_Device", "Name", "cpu0")}})
+            .code(),
+        0);
+    EXPECT_EQ(server.stop(), 0);
 }
 
 TEST(Host, BuildModeAsksForNoLoginAndStaysOnLoopback) {

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -367,15 +369,21 @@ TEST(HostileClientsWithSlowReaders, TheAnswersThatWaitForThemHoldAtMostTheirMemo
     EXPECT_EQ(server.stop(), 0);
 }
 
+/// Stops the server, and starts it again on its database with so many descriptors. Answers how it stopped.
+int restartWithDescriptors(RunningServer& server, rlim_t descriptors) {
+    const int stopped = server.stop();
+    server.start("", [descriptors] {
+        const rlimit few{descriptors, descriptors};
+        setrlimit(RLIMIT_NOFILE, &few);
+    });
+    return stopped;
+}
+
 TEST(HostileClientsWithFewDescriptors, ConnectionsBeyondWhatTheServerHoldsAreTurnedAwayAndLeaveNothing) {
     // With 200 descriptors the server serves some fifty connections at once.
     RunningServer server;
     server.loadExample();
-    ASSERT_EQ(server.stop(), 0);
-    server.start("", [] {
-        const rlimit few{200, 200};
-        setrlimit(RLIMIT_NOFILE, &few);
-    });
+    ASSERT_EQ(restartWithDescriptors(server, 200), 0);
     constexpr int kMany = 300;
     const auto served = [&] { return server.client().send(kGetProcessor).code() == 0; };
 
@@ -446,6 +454,69 @@ TEST(HostileClientsWithFewDescriptors, AtThirtyTwoANewcomerIsTurnedAwayAndTheSer
 
         connections.clear();
         EXPECT_TRUE(eventually(served));
+    }
+    EXPECT_EQ(server.stop(), 0);
+}
+
+TEST(HostileClientsWithFewDescriptors, ABurstThatCameWhileTheServerStoodStillIsServedOrToldInTurn) {
+    RunningServer server;
+    server.loadExample();
+    ASSERT_EQ(restartWithDescriptors(server, 200), 0);
+    constexpr int kMany = 300;
+    // The server asks for the body of a request that it has taken.
+    const std::string head = kHeadStart + "Content-Length: 1000\r\nExpect: 100-continue\r\n\r\n";
+
+    // All of them wait to be accepted at once, as they do behind a server that the machine is slow to run.
+    std::vector<HttpConnection> connections;
+    ASSERT_EQ(kill(server.process().id(), SIGSTOP), 0);
+    {
+        const ScopeGuard resumed([&] { kill(server.process().id(), SIGCONT); });
+        for (int opened = 0; opened < kMany; ++opened) connections.emplace_back(server.port()).send(head);
+        connections.emplace_back(server.port()).send(httpPost(kGetProcessor));
+    }
+    // Each is taken in the order in which it came, until the server holds as many as it may.
+    std::map<int, int> statuses;
+    int takenAfterARefusal = 0;
+    int last = 0;
+    for (HttpConnection& connection : connections) {
+        last = connection.receive().status();
+        if (last == 100 && statuses[503] > 0) ++takenAfterARefusal;
+        ++statuses[last];
+    }
+    EXPECT_EQ(statuses[100] + statuses[503], kMany + 1) << testing::PrintToString(statuses);
+    EXPECT_GT(statuses[100], 0);
+    EXPECT_EQ(takenAfterARefusal, 0);
+    EXPECT_EQ(last, 503);
+    connections.clear();
+    EXPECT_TRUE(eventually([&] { return server.client().send(kGetProcessor).code() == 0; }));
+    EXPECT_EQ(server.stop(), 0);
+}
+
+TEST(HostileClientsWithFewDescriptors, EveryConnectionThatIsTurnedAwayIsToldSo) {
+    // Three times as many clients as the process has descriptors, each sending one request after another
+    // on a new connection.
+    const auto timeEach = std::chrono::seconds(shortOrLong(3, 60));
+    RunningServer server;
+    server.loadExample();
+    for (const rlim_t descriptors : {32, 64}) {
+        SCOPED_TRACE(std::to_string(descriptors) + " descriptors");
+        ASSERT_EQ(restartWithDescriptors(server, descriptors), 0);
+        std::mutex mutex;
+        std::map<int, int> statuses;
+        const Clock::time_point end = Clock::now() + timeEach;
+        onClients(static_cast<int>(3 * descriptors), [&](int) {
+            std::map<int, int> own;
+            while (Clock::now() < end)
+                ++own[HttpConnection(server.port()).exchange(httpPost(kGetProcessor)).status()];
+            const std::lock_guard lock(mutex);
+            for (const auto& [status, count] : own) statuses[status] += count;
+        });
+        std::cout << descriptors << " descriptors: " << testing::PrintToString(statuses) << '\n';
+        int unanswered = 0;  // Status 0: closed without an answer.
+        for (const auto& [status, count] : statuses) unanswered += status == 200 || status == 503 ? 0 : count;
+        EXPECT_EQ(unanswered, 0) << testing::PrintToString(statuses);
+        EXPECT_GT(statuses[200], 0);
+        EXPECT_TRUE(eventually([&] { return server.client().send(kGetProcessor).code() == 0; }));
     }
     EXPECT_EQ(server.stop(), 0);
 }
