@@ -55,16 +55,28 @@ TEST(Host, StartsQuietlyAndKeepsItsDataOverEitherStopSignal) {
 TEST(Host, SaysInOneLineWhyAStartFailed) {
     const RunningServer running;
     const TempDir empty;
+    const auto refused = [](std::string_view section, std::string_view key, std::string_view value,
+                            std::string_view takes) {
+        return xml::join("\\[", section, "\\] ", key, " in the settings file 'second.ini' is '", value,
+                         "', but it takes ", takes);
+    };
     const struct {
         const TempDir& folder;
         std::string overrides;
         std::string cause;
     } cases[] = {
-        {running.folder(), "", "database in the working directory is in use"},
+        {running.folder(), "", "database in " + running.folder().path().string() + " is in use"},
         {empty, "[HTTP]\nPort = " + std::to_string(running.port()), "the port is in use"},
         {empty, "[HTTP]\nPort = 70000", "not a port number"},
         {empty, "[Repository]\nLibrary = absent", "'absent'.*not found"},
         {empty, "[Security]\nEnabled = TRUE", "cannot read the password file"},
+        // With a password file, which such a value would have left unused.
+        {empty, "[Security]\nEnabled = yes\nPasswordFile = /dev/null",
+         refused("Security", "Enabled", "yes", "TRUE or FALSE")},
+        {empty, "[HTTP]\nTimeout = abc", refused("HTTP", "Timeout", "abc", "a whole number")},
+        {empty, "[HTTP]\nBodyMemory = lots", refused("HTTP", "BodyMemory", "lots", "a whole number")},
+        {empty, "[Repository]\nMemory = 64MiB", refused("Repository", "Memory", "64MiB", "a whole number")},
+        {empty, "[Settings]\nTimeout = 10 s", refused("Settings", "Timeout", "10 s", "a whole number")},
     };
     for (const auto& [folder, overrides, cause] : cases) {
         writeFile(folder / "second.ini", exampleSettings(overrides));
@@ -73,6 +85,16 @@ TEST(Host, SaysInOneLineWhyAStartFailed) {
         EXPECT_THAT(second.output(), MatchesRegex("kelvord: [^\n]*" + cause + "[^\n]*\n"));
     }
     EXPECT_EQ(running.client().createNamespace().code(), 0);
+}
+
+TEST(Host, AnEmptyNumberOrSwitchKeepsItsDefault) {
+    const RunningServer server(
+        "[HTTP]\nTimeout =\nRequestTimeout =\nBodyMemory =\nAnswerMemory =\n[Repository]\nMemory =\nCache =\n"
+        "[Settings]\nTimeout =\n[Debug]\nLevel =\nMaxLogFiles =\nFileRotateSize =\n[Security]\nEnabled =");
+    server.loadExample();
+    EXPECT_EQ(
+        server.client().call("EnumerateInstances", {{"ClassName", xml::className("Example_Fan")}}).code(), 0)
+        << "without a login";
 }
 
 TEST(Host, BuildModeAsksForNoLoginAndStaysOnLoopback) {
