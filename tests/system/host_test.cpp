@@ -1,6 +1,7 @@
 // kelvord and scripts/run as an operator meets them.
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <regex>
 #include <sstream>
 
@@ -37,6 +38,31 @@ std::vector<Block> blocksOf(const std::string& document, std::string_view sectio
         }
     }
     return blocks;
+}
+
+bool isReleaseBuild() {
+    return std::string_view(KELVOR_BINARY_DIR).ends_with("/build/release");
+}
+
+/// Whether a child of the process runs a command line that holds the text.
+bool runsAChild(int parent, std::string_view command) {
+    const std::string process = std::to_string(parent);
+    std::istringstream children(readFile("/proc/" + process + "/task/" + process + "/children"));
+    for (int child = 0; children >> child;) {
+        if (readFile("/proc/" + std::to_string(child) + "/cmdline").find(command) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+/// Whether any process works in the folder or in one below it.
+bool worksIn(const std::filesystem::path& folder) {
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+        std::error_code gone;
+        const std::filesystem::path at = std::filesystem::read_symlink(process.path() / "cwd", gone);
+        if (!gone && at.string().starts_with(folder.string())) return true;
+    }
+    return false;
 }
 
 TEST(Host, StartsQuietlyAndKeepsItsDataOverEitherStopSignal) {
@@ -109,8 +135,7 @@ TEST(Host, BuildModeAsksForNoLoginAndStaysOnLoopback) {
 }
 
 TEST(RunScript, ServesTheExampleOnTheFirstAndOnLaterStarts) {
-    if (!std::string_view(KELVOR_BINARY_DIR).ends_with("/build/release"))
-        GTEST_SKIP() << "the script runs the release build";
+    if (!isReleaseBuild()) GTEST_SKIP() << "the script runs the release build";
     const TempDir data;
     for (const int signal : {SIGTERM, SIGINT}) {
         Process script({KELVOR_SOURCE_DIR "/scripts/run", "--port", "0", "--data", "."}, data.path(),
@@ -124,6 +149,47 @@ TEST(RunScript, ServesTheExampleOnTheFirstAndOnLaterStarts) {
         EXPECT_EQ(script.endWith(signal), 0);
         EXPECT_THAT(script.output(), Not(HasSubstr("corrupt")));
     }
+}
+
+// Before `ready`, a stop signal during the build reaches the script only when the build has ended.
+TEST(RunScript, AStopSignalBeforeReadyEndsItAndLeavesNoServer) {
+    if (!isReleaseBuild()) GTEST_SKIP() << "the script runs the release build";
+    const struct {
+        int signal;
+        const char* after;  ///< The script is signalled once it has said this; empty: while it builds.
+    } cases[] = {{SIGINT, ""}, {SIGTERM, ""}, {SIGINT, "ninja: "}, {SIGTERM, "ninja: "}};
+    for (const auto& [signal, after] : cases) {
+        SCOPED_TRACE(std::string(strsignal(signal)) + " after " + after);
+        const TempDir data;
+        Process script({KELVOR_SOURCE_DIR "/scripts/run", "--port", "0", "--data", "."}, data.path(),
+                       [] { std::signal(SIGINT, SIG_DFL); });
+        ASSERT_TRUE(*after ? script.waitForLine(after).has_value() : eventually([&] {
+            return runsAChild(script.id(), "scripts/build");
+        })) << script.output();
+        kill(script.id(), signal);
+        EXPECT_EQ(script.wait(), 128 + signal) << script.output();
+        EXPECT_THAT(script.output(), Not(HasSubstr("ready")));
+        EXPECT_FALSE(worksIn(data.path())) << "a server was left running";
+        EXPECT_TRUE(*after || !std::filesystem::exists(data / "repository"))
+            << "nothing after the build runs";
+    }
+}
+
+TEST(RunScript, RefusesAFolderInUseByNameAndLeavesItsSettingsAsTheyWere) {
+    if (!isReleaseBuild()) GTEST_SKIP() << "the script runs the release build";
+    const RunningServer running;
+    const std::string folder = running.folder().path().string();
+    const std::string settings = readFile(running.folder() / "kelvor.ini");
+    // Without its lock file, the database itself is found in use, by the server that the script starts.
+    for (const char* refusal : {"scripts/run: the folder ", "kelvord: the database in "}) {
+        if (std::string_view(refusal).starts_with("kelvord"))
+            std::filesystem::remove(running.folder() / "repository.lock");
+        Process script({KELVOR_SOURCE_DIR "/scripts/run", "--port", "1", "--data", folder}, folder);
+        EXPECT_EQ(script.wait(), 1);
+        EXPECT_THAT(script.output(), HasSubstr(refusal + folder + " is in use"));
+        EXPECT_EQ(readFile(running.folder() / "kelvor.ini"), settings);
+    }
+    EXPECT_EQ(running.client().createNamespace().code(), 0);
 }
 
 TEST(Readme, ItsRequestsWorkAsTheyAreWritten) {
@@ -142,8 +208,7 @@ TEST(Readme, ItsRequestsWorkAsTheyAreWritten) {
 // Word for word, but for the folder of the tree and the port: the guide's blocks are the provider, its
 // build, the server's start and the requests.
 TEST(ProviderGuide, ItsFirstFiveMinutesWorkInAnInstalledTree) {
-    if (!std::string_view(KELVOR_BINARY_DIR).ends_with("/build/release"))
-        GTEST_SKIP() << "the guide installs the release build";
+    if (!isReleaseBuild()) GTEST_SKIP() << "the guide installs the release build";
     const TempDir work;
     const std::string tree = (work / "kelvor").string();
     Process install({"cmake", "--install", KELVOR_BINARY_DIR, "--prefix", tree}, work.path());
