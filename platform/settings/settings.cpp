@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -61,9 +62,15 @@ enum class Parsed { Default, Number, NotANumber };
 /// An absent key and an empty value keep the default.
 Parsed parseNumber(const std::optional<std::string>& value, int64_t& number) {
     if (!value || value->empty()) return Parsed::Default;
-    char* end = nullptr;
-    number = std::strtoll(value->c_str(), &end, 10);  // Beyond its range, the nearest bound.
-    return end != value->c_str() && *end == '\0' ? Parsed::Number : Parsed::NotANumber;
+    std::string_view digits = *value;
+    const bool plus = digits.starts_with('+');
+    if (plus) digits.remove_prefix(1);
+    if (digits.empty() || (plus && digits.starts_with('-'))) return Parsed::NotANumber;
+    const char* const end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, number);
+    if (stop != end) return Parsed::NotANumber;
+    if (error == std::errc::result_out_of_range) number = digits.starts_with('-') ? INT64_MIN : INT64_MAX;
+    return Parsed::Number;
 }
 
 template <typename Number>

@@ -46,7 +46,8 @@ TEST(Settings, ANumberSettingIsAWholeNumberOrItsDefaultAndAnythingElseIsRefusedB
     const WorkingDir folder;
     writeFile(kFile,
               "[N]\nSixty = 60\nNegative = -1\nSigned = +5\nEmpty =\nHuge = 99999999999999999999\n"
-              "Words = abc\nUnit = 64MiB\nSpaced = 64 MiB\nPoint = 1.5\nHex = 0x10\nSign = -\nGlued = 5;\n");
+              "Words = abc\nUnit = 64MiB\nSpaced = 64 MiB\nPoint = 1.5\nHex = 0x10\nSign = -\nGlued = 5;\n"
+              "Tiny = -99999999999999999999\nSigns = +-5\n");
     const struct {
         const char* key;
         std::optional<int64_t> number;
@@ -64,6 +65,8 @@ TEST(Settings, ANumberSettingIsAWholeNumberOrItsDefaultAndAnythingElseIsRefusedB
         {"Hex", std::nullopt},
         {"Sign", std::nullopt},
         {"Glued", std::nullopt},
+        {"Tiny", INT64_MIN},
+        {"Signs", std::nullopt},
     };
     HostOutput output;
     for (const auto& [key, number] : cases) {
