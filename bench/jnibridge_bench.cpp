@@ -73,6 +73,12 @@ void readKeyText(const ProbeCall& call) {
     CMGetCharPtr(CMGetKey(call.path, "Id", nullptr).value.string);
 }
 
+// Given back, the copy is taken again by the next request for memory.
+void readKeyTextAndFree(const ProbeCall& call) {
+    const char* text = CMGetCharPtr(CMGetKey(call.path, "Id", nullptr).value.string);
+    call.broker->mft->cmpiFree(call.broker, const_cast<char*>(text));
+}
+
 BENCHMARK_CAPTURE(getInstances, objects, readKey)
     ->Iterations(1)
     ->UseRealTime()
@@ -81,10 +87,18 @@ BENCHMARK_CAPTURE(getInstances, texts, readKeyText)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(getInstances, freedTexts, readKeyTextAndFree)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 const Figure kFlat("JNI bridge: bytes that a call leaves behind", "getInstances/objects", "bytesPerCall",
                    atMost(1));
-const Figure kFlatWithTexts("JNI bridge: the same when it calls getCharPtr and never cmpiFree",
-                            "getInstances/texts", "bytesPerCall", atMost(1));
+// The copy and its record stay until the thread ends: about 100 bytes for a short key.
+const Figure kCopiesKept(
+    "JNI bridge: bytes that a call leaves behind when it calls getCharPtr and never cmpiFree",
+    "getInstances/texts", "bytesPerCall", atMost(128));
+const Figure kCopiesFreed("JNI bridge: the same when it gives the text to cmpiFree",
+                          "getInstances/freedTexts", "bytesPerCall", atMost(1));
 
 }  // namespace
 }  // namespace kelvor::bench

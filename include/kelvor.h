@@ -10,8 +10,8 @@
 enum KelvorStartResult : int {
     KELVOR_STOPPED_CLEANLY = 0,
     KELVOR_BAD_COMMAND_LINE = -2,
-    KELVOR_MESSAGE_LOG_FAILED = -3,
-    KELVOR_REPOSITORY_FAILED = -4,  ///< To open, or at the end to close.
+    KELVOR_MESSAGE_LOG_FAILED = -3,  ///< Or the settings file, or its [Debug] or [Settings], cannot be read.
+    KELVOR_REPOSITORY_FAILED = -4,   ///< To open, or at the end to close.
     KELVOR_SECURITY_FAILED = -5,
     KELVOR_ADAPTER_FRAMEWORK_FAILED = -6,
     KELVOR_PROVIDER_ADAPTER_FAILED = -7,

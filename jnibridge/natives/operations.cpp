@@ -17,7 +17,8 @@ CMPIFlags invocationFlags(bool localOnly, bool includeClassOrigin) {
 }
 
 Lent<CMPIInstance> lendInstance(jobject instance) {
-    return {orEmpty(newLocalRef(instance), ObjectKind::Instance), &kInstanceTable};
+    if (!instance) throw Failure(CMPI_RC_ERR_INVALID_PARAMETER, "The instance is null");
+    return {newLocalRef(instance), &kInstanceTable};
 }
 
 Lent<CMPIArgs> lendArguments(jobject array) {

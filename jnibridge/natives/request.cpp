@@ -12,6 +12,12 @@ CMPIProvider& providerOf(jlong handle, const char* badHandle) {
     return *provider;
 }
 
+/// An empty path would reach the provider as one whose namespace and class are no text.
+LocalRef requiredPath(jobject path) {
+    if (!path) throw Failure(CMPI_RC_ERR_INVALID_PARAMETER, "The object path is null");
+    return newLocalRef(path);
+}
+
 }  // namespace
 
 TextArgument::TextArgument(jstring string, const char* unreadable) : text_(exactText(string)) {
@@ -25,7 +31,7 @@ TextArgument TextArgument::required(jstring string, const char* unreadable) {
 
 Request::Request(jlong handle, const char* badHandle, jobject path, CMPIFlags flags)
     : provider_(providerOf(handle, badHandle)),
-      path_(orEmpty(newLocalRef(path), ObjectKind::Path), &kObjectPathTable),
+      path_(requiredPath(path), &kObjectPathTable),
       context_(newCMPIContext(path_.object(), static_cast<jobject>(provider_.broker->hdl), flags),
                &kContextTable) {}
 

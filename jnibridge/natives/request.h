@@ -26,7 +26,7 @@ private:
 
 class Request {
 public:
-    /// Fails with badHandle when the handle is no provider's. A null path is an empty one.
+    /// Fails with badHandle when the handle is no provider's, and then when the path is null.
     Request(jlong handle, const char* badHandle, jobject path, CMPIFlags flags = 0);
 
     /// Calls an entry that takes a result and the path, and then the arguments.

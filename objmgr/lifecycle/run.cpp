@@ -102,6 +102,9 @@ KelvorStartResult run(const CommandLine& commandLine) {
     const ScopeGuard forgetSettings([] { useSettingsFile(nullptr); });
     real_free(get_system_ip());  // Looked up now, so that no request pays for it.
     if (!startMessageLog()) return KELVOR_MESSAGE_LOG_FAILED;
+    // Read now, so that a bad value refuses the start rather than shortening the stop.
+    const std::optional<int32_t> stopTimeout = numberSetting("Settings", "Timeout", kDefaultTimeoutSeconds);
+    if (!stopTimeout) return KELVOR_MESSAGE_LOG_FAILED;
     CIM_LOG(kLogDebug, u"Loaded and initialized the pthread library");
 
     const StopOnSignals signals;
@@ -111,7 +114,7 @@ KelvorStartResult run(const CommandLine& commandLine) {
     CIM_LOG(kLogDebug, u"ozm_StartKelvor - KELVOR Started");
 
     waitForStopRequest();
-    waitForThreads(numberSetting("Settings", "Timeout", kDefaultTimeoutSeconds));
+    waitForThreads(*stopTimeout);
     return modules.stop();
 }
 

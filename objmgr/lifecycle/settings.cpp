@@ -29,8 +29,8 @@ void useSettingsFile(const char* path) {
     settingsFolder = path ? ozmMemDupStringA(folderOf(path).c_str()) : nullptr;
 }
 
-int32_t numberSetting(const char* section, const char* key, int32_t fallback) {
-    return GetIniInt(section, key, fallback, settingsFile);
+std::optional<int32_t> numberSetting(const char* section, const char* key, int32_t fallback) {
+    return readNumberSetting(settingsFile, section, key, fallback);
 }
 
 std::optional<std::string> textSetting(const char* section, const char* key) {
@@ -45,16 +45,20 @@ std::string requiredLibrary(const char* section) {
 }
 
 bool startMessageLog() {
-    const int32_t level = numberSetting("Debug", "Level", kLogOff);
-    cimSetErrorLevel(level < kLogOff || level > kLogMemory ? kLogError : level);
-    if (level == kLogOff) return true;
+    // All are read whatever the level, so that a bad value is refused before it is needed.
+    const std::optional<int32_t> level = numberSetting("Debug", "Level", kLogOff);
+    if (!level) return false;
+    const auto rotateSize = readNumberSetting<int64_t>(settingsFile, "Debug", "FileRotateSize", 0);
+    if (!rotateSize) return false;
+    const auto fileCount = readNumberSetting(settingsFile, "Debug", "MaxLogFiles", kDefaultLogFiles);
+    if (!fileCount) return false;
 
-    const int64_t rotateSize = GetIniLong("Debug", "FileRotateSize", 0, settingsFile);
-    const uint32_t fileCount = GetIniUInt("Debug", "MaxLogFiles", kDefaultLogFiles, settingsFile);
+    cimSetErrorLevel(*level < kLogOff || *level > kLogMemory ? kLogError : *level);
+    if (*level == kLogOff) return true;
     const auto baseName = readSetting(settingsFile, "Debug", "BaseLogName", "omtrace.log");
     if (!baseName) return false;
-    const auto narrowedSize = static_cast<int32_t>(std::clamp<int64_t>(rotateSize, 0, INT32_MAX));
-    if (cimSetOutputFile(baseName->c_str(), narrowedSize, fileCount) == 0) return true;
+    const auto narrowedSize = static_cast<int32_t>(std::clamp<int64_t>(*rotateSize, 0, INT32_MAX));
+    if (cimSetOutputFile(baseName->c_str(), narrowedSize, *fileCount) == 0) return true;
     ozmError(u"cannot create the message log '%hs'", baseName->c_str());
     return false;
 }

@@ -1,6 +1,7 @@
 #include "modules/repository.h"
 
 #include <atomic>
+#include <filesystem>
 
 #include "cimapi.h"
 #include "lifecycle/settings.h"
@@ -25,15 +26,27 @@ OZMERROR bindEntryPoints(const PlugIn& library) {
     return OZMERROR_SUCCESS;
 }
 
-OZMERROR open(PlugIn& library, KelvorHandle* table) {
+struct CacheSizes {
+    int32_t memory;
+    int32_t cache;
+};
+
+/// The folder by its path, as the working directory means little to whoever started the server.
+std::string workingDirectory() {
+    std::error_code unknown;
+    const std::filesystem::path folder = std::filesystem::current_path(unknown);
+    return unknown ? std::string("the working directory") : folder.string();
+}
+
+OZMERROR open(PlugIn& library, KelvorHandle* table, CacheSizes sizes) {
     OZM_TRY(library.load());
     OZM_TRY(bindEntryPoints(library));
-    const OZMERROR error = repository.ozmrepOpen(table, numberSetting("Repository", "Memory", 0),
-                                                 numberSetting("Repository", "Cache", 0), &repository.handle);
+    const OZMERROR error = repository.ozmrepOpen(table, sizes.memory, sizes.cache, &repository.handle);
     if (error == OZMERROR_OBJECT_IN_USE) {
-        ozmError(u"the database in the working directory is in use by another process");
+        ozmError(u"the database in %hs is in use by another process", workingDirectory().c_str());
     } else if (error != OZMERROR_SUCCESS) {
-        ozmError(u"cannot open the database in the working directory: %ls", ozmErrorGetString(error));
+        ozmError(u"cannot open the database in %hs: %ls", workingDirectory().c_str(),
+                 ozmErrorGetString(error));
     }
     return error;
 }
@@ -46,7 +59,10 @@ bool StartRepository(KelvorHandle* table) {
         CIM_LOG(kLogError, u"StartRepository - No repository library specified");
         return false;
     }
-    if (const OZMERROR error = open(library, table); error != OZMERROR_SUCCESS) {
+    const std::optional<int32_t> memory = numberSetting("Repository", "Memory", 0);
+    const std::optional<int32_t> cache = memory ? numberSetting("Repository", "Cache", 0) : std::nullopt;
+    if (!cache) return false;
+    if (const OZMERROR error = open(library, table, {*memory, *cache}); error != OZMERROR_SUCCESS) {
         CIM_LOG(kLogError, u"StartRepository - Failed to start '%s': %ls", library.name(),
                 ozmErrorGetString(error));
         return false;

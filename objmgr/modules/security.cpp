@@ -4,6 +4,7 @@
 #include "kelvor.h"
 #include "lifecycle/settings.h"
 #include "platform/plug_in.h"
+#include "platform/settings.h"
 
 namespace kelvor::objmgr {
 namespace {
@@ -78,12 +79,13 @@ bool loadModule(KelvorHandle* table, bool buildMode) {
         CIM_LOG(kLogError, u"No INI file!");
         return false;
     }
-    const auto enabled = textSetting("Security", "Enabled");
-    if (!enabled) {
+    // Any value but TRUE and FALSE is refused: taken for FALSE, a misspelt TRUE would leave the server open.
+    int enabled = 0;
+    if (!GetIniSwitch("Security", "Enabled", 0, &enabled, ozm_GetIniFile())) {
         CIM_LOG(kLogError, u"Could not retrieve security setting");
         return false;
     }
-    if (!equalsIgnoringCase(*enabled, "TRUE")) {
+    if (!enabled) {
         CIM_LOG(kLogWarning, u"Security is disabled\n");
         return true;
     }

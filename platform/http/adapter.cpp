@@ -14,7 +14,6 @@ namespace kelvor::http {
 namespace {
 
 constexpr char kLoopback[] = "127.0.0.1";
-constexpr char kDefaultPort[] = "5988";
 constexpr uint32_t kDefaultIdleSeconds = 60;
 /// Times the idle time that a request may take to arrive whole.
 constexpr uint32_t kIdleTimesPerRequest = 4;
@@ -30,27 +29,36 @@ struct Settings {
                   kDefaultAnswerBytes};
 };
 
-size_t readBytes(const char* file, const char* key, uint64_t byDefault) {
-    return static_cast<size_t>(
-        std::max<int64_t>(GetIniLong("HTTP", key, static_cast<int64_t>(byDefault), file), 0));
-}
-
 KelvorHandle* operations;
 Settings settings;
 std::optional<Server> server;
 
+std::optional<std::string> readPort(const char* file) {
+    constexpr int64_t kDefaultPortNumber = 5988;
+    const std::optional<int64_t> port = readNumberSetting(file, "HTTP", "Port", kDefaultPortNumber);
+    if (!port) return std::nullopt;
+    if (*port >= 0 && *port <= UINT16_MAX) return std::to_string(*port);
+    ozmError(u"[HTTP] Port in the settings file '%hs' is %hs, which is not a port number", file,
+             std::to_string(*port).c_str());
+    return std::nullopt;
+}
+
 std::optional<Settings> readSettings() {
     const char* file = ozm_GetIniFile();
     const auto address = readSetting(file, "HTTP", "Address", kLoopback);
-    const auto port = readSetting(file, "HTTP", "Port", kDefaultPort);
-    if (!address || !port) return std::nullopt;
-    const uint32_t idle = GetIniUInt("HTTP", "Timeout", kDefaultIdleSeconds, file);
-    const uint64_t idleTimes = uint64_t{kIdleTimesPerRequest} * idle;
-    const auto request = GetIniUInt("HTTP", "RequestTimeout",
-                                    static_cast<uint32_t>(std::min<uint64_t>(idleTimes, UINT32_MAX)), file);
-    return Settings{*address, *port,
-                    Limits{idle, request, readBytes(file, "BodyMemory", kDefaultBodyBytes),
-                           readBytes(file, "AnswerMemory", kDefaultAnswerBytes)}};
+    const auto port = address ? readPort(file) : std::nullopt;
+    const auto idle = port ? readNumberSetting(file, "HTTP", "Timeout", kDefaultIdleSeconds) : std::nullopt;
+    if (!idle) return std::nullopt;
+    const uint64_t idleTimes = uint64_t{kIdleTimesPerRequest} * *idle;
+    const auto request = readNumberSetting(file, "HTTP", "RequestTimeout",
+                                           static_cast<uint32_t>(std::min<uint64_t>(idleTimes, UINT32_MAX)));
+    // Negative sizes count as none.
+    const auto bodies =
+        request ? readNumberSetting(file, "HTTP", "BodyMemory", kDefaultBodyBytes) : std::nullopt;
+    const auto answers =
+        bodies ? readNumberSetting(file, "HTTP", "AnswerMemory", kDefaultAnswerBytes) : std::nullopt;
+    if (!answers) return std::nullopt;
+    return Settings{*address, *port, Limits{*idle, *request, *bodies, *answers}};
 }
 
 /// Build mode accepts everyone, so the address stays that of the loopback interface.

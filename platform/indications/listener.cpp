@@ -9,6 +9,8 @@
 namespace kelvor::indications {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr size_t kMostWaiting = 10'000;
 
 /// Nobody waits for the outcome of a delivery, so the operator is told as well as the log.
@@ -45,12 +47,19 @@ std::unique_ptr<Listener> Listener::open(const std::string& name) {
 Listener::Listener(Destination destination) : destination_(std::move(destination)) {}
 
 Listener::~Listener() {
-    {
-        const std::lock_guard lock(mutex_);
-        closed_ = true;
-    }
+    finish(Clock::now());
+}
+
+void Listener::finish(Clock::time_point deadline) {
+    if (!sender_.joinable()) return;
+    std::unique_lock lock(mutex_);
+    finishing_ = true;
     changed_.notify_one();
-    eventfd_write(destination_.cancelled.get(), 1);
+    const bool sentAll = senderEnded_.wait_until(lock, deadline, [&] { return hasEnded_; });
+    closed_ = true;
+    lock.unlock();
+    changed_.notify_one();
+    if (!sentAll) eventfd_write(destination_.cancelled.get(), 1);
     sender_.join();
     if (!waiting_.empty())
         report(name(), "dropped " + std::to_string(waiting_.size()) + " that had not left");
@@ -66,8 +75,8 @@ bool Listener::enqueue(std::string document) {
 
 std::optional<std::string> Listener::waitForDocument() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return closed_ || !waiting_.empty(); });
-    if (closed_) return std::nullopt;
+    changed_.wait(lock, [&] { return closed_ || finishing_ || !waiting_.empty(); });
+    if (closed_ || waiting_.empty()) return std::nullopt;
     std::string document = std::move(waiting_.front());
     waiting_.pop_front();
     return document;
@@ -77,11 +86,13 @@ void Listener::postAll() {
     ozmThreadAttach();
     while (const std::optional<std::string> document = waitForDocument()) {
         guarded([&] {
-            if (const Problem problem = post(destination_, *document))
-                report(name(), "not delivered: " + *problem);
+            if (const Problem problem = post(destination_, *document)) report(name(), *problem);
             return OZMERROR_SUCCESS;
         });
     }
+    const std::lock_guard lock(mutex_);
+    hasEnded_ = true;
+    senderEnded_.notify_one();
 }
 
 }  // namespace kelvor::indications

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -25,6 +26,10 @@ public:
     /// Does not wait for the listener: what has not left is dropped, and logged.
     ~Listener();
 
+    /// Sends what waits until the deadline; then gives up the request in flight and drops the rest, and
+    /// logs how many.
+    void finish(std::chrono::steady_clock::time_point deadline);
+
     const std::string& name() const { return destination_.name; }
 
     /// False when too many wait already.
@@ -39,7 +44,10 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::string> waiting_;
-    bool closed_ = false;
+    bool finishing_ = false;  ///< The sender ends once nothing waits.
+    bool closed_ = false;     ///< The sender ends at once.
+    std::condition_variable senderEnded_;
+    bool hasEnded_ = false;
     std::thread sender_{[this] { postAll(); }};
 };
 

@@ -17,7 +17,7 @@ constexpr auto kTimeLimit = std::chrono::seconds(5);
 constexpr size_t kMostAnswerBytes = 64 << 10;
 
 Problem systemProblem(int error) {
-    return std::system_category().message(error);
+    return "not delivered: " + std::system_category().message(error);
 }
 
 /// A connection all of whose steps share one deadline.
@@ -68,12 +68,14 @@ private:
     Problem waitFor(short events) const {
         for (;;) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
-            if (left.count() <= 0) return "no answer in time";
+            // What has been sent may have arrived whole all the same.
+            if (left.count() <= 0)
+                return "did not answer within " + std::to_string(kTimeLimit.count()) + " s";
             pollfd watched[] = {{socket_.get(), events, 0}, {cancelled_.get(), POLLIN, 0}};
             if (poll(watched, std::size(watched), static_cast<int>(left.count())) < 0 && errno != EINTR)
                 return systemProblem(errno);
             if (watched[0].revents) return std::nullopt;
-            if (watched[1].revents) return "cancelled";
+            if (watched[1].revents) return "given up when sending ended";
         }
     }
 
@@ -95,9 +97,12 @@ std::string requestFor(const Destination& destination, const std::string& docume
 
 Problem judge(std::string_view answer) {
     constexpr size_t kStatusOffset = std::string_view("HTTP/1.1 ").size();
-    if (!answer.starts_with("HTTP/1.") || answer.size() < kStatusOffset + 3) return "the answer is not HTTP";
-    if (answer[kStatusOffset] != '2') return "HTTP status " + std::string(answer.substr(kStatusOffset, 3));
-    if (answer.find("<ERROR") != std::string_view::npos) return "the listener answered with a CIM error";
+    if (!answer.starts_with("HTTP/1.") || answer.size() < kStatusOffset + 3)
+        return "not delivered: the answer is not HTTP";
+    if (answer[kStatusOffset] != '2')
+        return "not delivered: HTTP status " + std::string(answer.substr(kStatusOffset, 3));
+    if (answer.find("<ERROR") != std::string_view::npos)
+        return "not delivered: the listener answered with a CIM error";
     return std::nullopt;
 }
 

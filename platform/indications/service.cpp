@@ -14,6 +14,8 @@ using indications::Listener;
 
 namespace {
 
+constexpr int32_t kDefaultTimeoutSeconds = 10;
+
 bool running = false;
 std::unique_ptr<Listener> current;
 
@@ -39,10 +41,18 @@ ReturnCode* start(CIMString*) {
     });
 }
 
+/// What has been taken is sent within the time that the stop waits for the threads that work for it.
 ReturnCode* stop() {
     running = false;
-    current.reset();
-    return success();
+    return guardedOr<ReturnCode*>(nullptr, [] {
+        const auto seconds =
+            readNumberSetting(ozm_GetIniFile(), "Settings", "Timeout", kDefaultTimeoutSeconds);
+        if (current)
+            current->finish(std::chrono::steady_clock::now() +
+                            std::chrono::seconds(seconds.value_or(kDefaultTimeoutSeconds)));
+        current.reset();
+        return success();
+    });
 }
 
 int isRunning() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -56,16 +57,45 @@ Search find(const char* file, const char* section, const char* key) {
     return search;
 }
 
+enum class Parsed { Default, Number, NotANumber };
+
+/// An absent key and an empty value keep the default.
+Parsed parseNumber(const std::optional<std::string>& value, int64_t& number) {
+    if (!value || value->empty()) return Parsed::Default;
+    std::string_view digits = *value;
+    const bool plus = digits.starts_with('+');
+    if (plus) digits.remove_prefix(1);
+    if (digits.empty() || (plus && digits.starts_with('-'))) return Parsed::NotANumber;
+    const char* const end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, number);
+    if (stop != end) return Parsed::NotANumber;
+    if (error == std::errc::result_out_of_range) number = digits.starts_with('-') ? INT64_MIN : INT64_MAX;
+    return Parsed::Number;
+}
+
 template <typename Number>
 Number readNumber(const char* section, const char* key, Number fallback, const char* file) {
     return guardedOr(fallback, [&] {
-        const std::string text = find(file, section, key).value.value_or("");
-        char* end = nullptr;
-        const int64_t number = std::strtoll(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0') return fallback;
+        int64_t number = 0;
+        if (parseNumber(find(file, section, key).value, number) != Parsed::Number) return fallback;
         using Limits = std::numeric_limits<Number>;
         return static_cast<Number>(std::clamp<int64_t>(number, Limits::min(), Limits::max()));
     });
+}
+
+/// The value of a key, if any; nothing, with the cause reported, when the file cannot be read.
+std::optional<Search> findReadably(const char* file, const char* section, const char* key) {
+    Search search = find(file, section, key);
+    if (search.problem.empty()) return search;
+    ozmError(u"cannot read the settings file '%hs': %hs", file, search.problem.c_str());
+    return std::nullopt;
+}
+
+bool refuseValue(const char* section, const char* key, const std::string& value, const char* file,
+                 const char* takes) {
+    ozmError(u"[%hs] %hs in the settings file '%hs' is '%hs', but it takes %hs", section, key, file,
+             value.c_str(), takes);
+    return false;
 }
 
 bool readText(const char* section, const char* key, std::string_view fallback, std::span<char> buffer,
@@ -73,12 +103,9 @@ bool readText(const char* section, const char* key, std::string_view fallback, s
     if (!buffer.empty()) buffer.front() = '\0';
     const bool fallbackFits = copyTerminated(fallback, buffer);
 
-    const Search search = find(file, section, key);
-    if (!search.problem.empty()) {
-        ozmError(u"cannot read the settings file '%hs': %hs", file, search.problem.c_str());
-        return false;
-    }
-    if (search.value ? copyTerminated<char>(*search.value, buffer) : fallbackFits) return true;
+    const std::optional<Search> search = findReadably(file, section, key);
+    if (!search) return false;
+    if (search->value ? copyTerminated<char>(*search->value, buffer) : fallbackFits) return true;
     ozmError(u"[%hs] %hs in the settings file '%hs' is too long", section, key, file);
     return false;
 }
@@ -104,4 +131,34 @@ uint32_t GetIniUInt(const char* section, const char* key, uint32_t fallback, con
 
 int64_t GetIniLong(const char* section, const char* key, int64_t fallback, const char* file) {
     return readNumber(section, key, fallback, file);
+}
+
+int GetIniNumber(const char* section, const char* key, int64_t fallback, int64_t* number, const char* file) {
+    *number = fallback;
+    return guardedOr(false, [&] {
+        const std::optional<Search> search = findReadably(file, section, key);
+        if (!search) return false;
+        int64_t read = 0;
+        switch (parseNumber(search->value, read)) {
+            case Parsed::Default: return true;
+            case Parsed::Number: *number = read; return true;
+            case Parsed::NotANumber: break;
+        }
+        return refuseValue(section, key, *search->value, file, "a whole number");
+    });
+}
+
+int GetIniSwitch(const char* section, const char* key, int fallback, int* on, const char* file) {
+    *on = fallback;
+    return guardedOr(false, [&] {
+        const std::optional<Search> search = findReadably(file, section, key);
+        if (!search) return false;
+        const std::optional<std::string>& value = search->value;
+        if (!value || value->empty()) return true;
+        if (equalsIgnoringCase(*value, "TRUE") || equalsIgnoringCase(*value, "FALSE")) {
+            *on = equalsIgnoringCase(*value, "TRUE");
+            return true;
+        }
+        return refuseValue(section, key, *value, file, "TRUE or FALSE");
+    });
 }

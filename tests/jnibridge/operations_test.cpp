@@ -104,22 +104,39 @@ TEST_F(Operations, RefuseABadHandleOnAFreshThread) {
     }
 }
 
-TEST_F(Operations, SurviveNullArguments) {
+TEST_F(Operations, SurviveNullArgumentsBesideTheirPath) {
     setProbeScript([&](const ProbeCall& call) {
-        EXPECT_TRUE(!call.path || shown(call.path).empty());
+        EXPECT_TRUE(call.entry == "enableIndications" || shown(call.path) == R"(ns:Disk.Id="a")")
+            << call.entry;
         EXPECT_TRUE(call.entry != "invokeMethod" || shown(call.in) + shown(call.out) == "{}{}");
         EXPECT_TRUE(!call.filter || STATUS_OF(CMGetSelExpString, call.filter).starts_with("60 Can not get"));
         return CMPIStatus{};
     });
     for (const Operation& operation : kOperations) {
-        const std::string outcome = java("requestWithNulls", {probe, operation.native});
+        const std::string outcome = java("requestWithNullArguments", {probe, operation.native});
         if (std::string_view(operation.seen).find("Role") == std::string_view::npos) {
             EXPECT_THAT(outcome, Not(HasSubstr("Exception")));
         } else {
             EXPECT_THAT(outcome, testing::EndsWith("could not get object name closed[]"));
         }
     }
-    EXPECT_EQ(java("requestWithNulls", {probe, "doInvokeMethod"}), "None=0");
+    EXPECT_EQ(java("requestWithNullArguments", {probe, "doInvokeMethod"}), "None=0");
+}
+
+// The provider would take an empty path for one, and find no text in its namespace.
+TEST_F(Operations, RefuseANullPathOrInstanceWithoutCallingTheProvider) {
+    setProbeScript([](const ProbeCall& call) {
+        ADD_FAILURE() << call.entry << " was called";
+        return CMPIStatus{};
+    });
+    for (const Operation& operation : kOperations) {
+        const std::string_view entry = operation.seen;
+        const bool takesInstance = entry.starts_with("createInstance") || entry.starts_with("modifyInstance");
+        EXPECT_EQ(java("requestWithNulls", {probe, operation.native}),
+                  std::string("WBEMException 4: The ") + (takesInstance ? "instance" : "object path") +
+                      " is null" + closedIfIterator(operation))
+            << operation.native;
+    }
 }
 
 TEST_F(Operations, AnEmptyPropertyListMeansAll) {

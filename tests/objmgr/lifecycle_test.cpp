@@ -136,10 +136,26 @@ TEST(Lifecycle, AFailedStartSaysWhyAndUndoesWhatItBegan) {
         std::string calls;
     } cases[] = {
         {"[Debug]\nBaseLogName = absent/log", "", -3, "cannot create the message log 'absent/log'", "", ""},
+        {"[Debug]\nMaxLogFiles = five", "", -3,
+         "[Debug] MaxLogFiles in the settings file './kelvor.ini' is 'five', but it takes a whole number", "",
+         ""},
+        {"[Settings]\nTimeout = 10s", "", -3,
+         "[Settings] Timeout in the settings file './kelvor.ini' is '10s'", "", ""},
+        {"[Repository]\nMemory = 64MiB", "", -4,
+         "[Repository] Memory in the settings file './kelvor.ini' is '64MiB'", "", ""},
+        {"[Repository]\nCache = none", "", -4,
+         "[Repository] Cache in the settings file './kelvor.ini' is 'none'", "", ""},
         {"[Repository]\nLibrary =", "", -4, "names no [Repository] Library",
          "No repository library specified", ""},
         {"[Repository]\nLibrary = absent", "", -4, "'absent': library not found", "StartRepository", ""},
         {"[Repository]\nLibrary = OZMsf", "", -4, "lacks the entry point ozmrepOpen", "StartRepository", ""},
+        // Taken for FALSE, a misspelt TRUE would let everyone in without a word.
+        {"[Security]\nEnabled = yes", "", -5,
+         "[Security] Enabled in the settings file './kelvor.ini' is 'yes', but it takes TRUE or FALSE",
+         "Could not retrieve security setting", ""},
+        {"[Security]\nEnabled = 1", "", -5, "is '1', but it takes TRUE or FALSE", "", ""},
+        {"[Security]\nEnabled = on", "", -5, "is 'on', but it takes TRUE or FALSE", "", ""},
+        {"[Security]\nEnabled = maybe", "", -5, "is 'maybe', but it takes TRUE or FALSE", "", ""},
         {"[Security]\nLibrary =", "", -5, "names no [Security] Library", "Security Library not specified",
          ""},
         {"[Security]\nLibrary = absent", "", -5, "library not found",
@@ -193,7 +209,7 @@ TEST(Lifecycle, ABadCommandLineOrSettingsFileStartsNothing) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Usage:  program  <inifile name>\n");
     }
     HostOutput output;
-    EXPECT_EQ(OneRun().start({"absent.ini"}), KELVOR_REPOSITORY_FAILED);
+    EXPECT_EQ(OneRun().start({"absent.ini"}), KELVOR_MESSAGE_LOG_FAILED);
     EXPECT_EQ(output.take(), "cannot read the settings file 'absent.ini': No such file or directory");
     EXPECT_FALSE(std::filesystem::exists("repository"));
 }
@@ -241,11 +257,21 @@ TEST(Lifecycle, ALevelOutOfRangeLogsErrorsOnly) {
 }
 
 TEST(Security, TheModuleDecidesOnlyWhenItIsEnabled) {
-    for (const bool enabled : {true, false}) {
+    const struct {
+        const char* settings;
+        bool enabled;
+    } cases[] = {
+        {"", true},  // Enabled = true
+        {"[Security]\nEnabled = tRuE", true},
+        {"[Security]\nEnabled = FALSE", false},
+        {"[Security]\nEnabled = false", false},
+        {"[Security]\nEnabled =", false},
+    };
+    for (const auto& [settings, enabled] : cases) {
+        SCOPED_TRACE(settings);
         const WorkingDir folder;
         EXPECT_EQ(inChildProcess([&] {
-                      OneRun run{.settings = enabled ? "" : "[Security]\nEnabled = yes",
-                                 .failing = "sec_authenticateUser"};
+                      OneRun run{.settings = settings, .failing = "sec_authenticateUser"};
                       run.during["cpa_stop"] = [&] {
                           const SECURITYFT& security = *table().security;
                           EXPECT_EQ(security.sec_authenticateUser("user", "password"), !enabled);

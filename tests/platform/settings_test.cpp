@@ -9,6 +9,7 @@ namespace kelvor::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::MatchesRegex;
 
 constexpr const char* kFile = "settings.ini";
 
@@ -39,6 +40,91 @@ TEST(Settings, NumbersAreClampedAndOtherTextGivesTheDefault) {
     EXPECT_EQ(GetIniLong("N", "Large", 7, kFile), 5'000'000'000);
     for (const char* key : {"Words", "Empty", "Missing"}) EXPECT_EQ(GetIniInt("N", key, 7, kFile), 7) << key;
     EXPECT_EQ(GetIniInt("N", "Negative", 7, "absent.ini"), 7);
+}
+
+TEST(Settings, ANumberSettingIsAWholeNumberOrItsDefaultAndAnythingElseIsRefusedByName) {
+    const WorkingDir folder;
+    writeFile(kFile,
+              "[N]\nSixty = 60\nNegative = -1\nSigned = +5\nEmpty =\nHuge = 99999999999999999999\n"
+              "Words = abc\nUnit = 64MiB\nSpaced = 64 MiB\nPoint = 1.5\nHex = 0x10\nSign = -\nGlued = 5;\n"
+              "Tiny = -99999999999999999999\nSigns = +-5\n");
+    const struct {
+        const char* key;
+        std::optional<int64_t> number;
+    } cases[] = {
+        {"Sixty", 60},
+        {"Negative", -1},
+        {"Signed", 5},
+        {"Empty", 7},
+        {"Missing", 7},
+        {"Huge", INT64_MAX},
+        {"Words", std::nullopt},
+        {"Unit", std::nullopt},
+        {"Spaced", std::nullopt},
+        {"Point", std::nullopt},
+        {"Hex", std::nullopt},
+        {"Sign", std::nullopt},
+        {"Glued", std::nullopt},
+        {"Tiny", INT64_MIN},
+        {"Signs", std::nullopt},
+    };
+    HostOutput output;
+    for (const auto& [key, number] : cases) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(readNumberSetting<int64_t>(kFile, "N", key, 7), number);
+        if (number) {
+            EXPECT_EQ(output.take(), "");
+        } else {
+            EXPECT_THAT(output.take(), MatchesRegex("\\[N\\] " + std::string(key) +
+                                                    " in the settings file 'settings.ini' is '[^']+', but it "
+                                                    "takes a whole number"));
+        }
+    }
+
+    // Within the range of the type, as GetIniInt brings it.
+    EXPECT_EQ(readNumberSetting<int32_t>(kFile, "N", "Huge", 7), INT32_MAX);
+    EXPECT_EQ(readNumberSetting<uint32_t>(kFile, "N", "Negative", 7), 0U);
+    EXPECT_EQ(readNumberSetting<uint64_t>(kFile, "N", "Huge", 7), uint64_t{INT64_MAX});
+    EXPECT_FALSE(readNumberSetting<int32_t>("absent.ini", "N", "Sixty", 7));
+    EXPECT_THAT(output.take(), HasSubstr("No such file"));
+}
+
+TEST(Settings, ASwitchIsTrueOrFalseInAnyCaseAndAnythingElseIsRefusedByName) {
+    const WorkingDir folder;
+    const struct {
+        const char* value;
+        std::optional<int> on;
+    } cases[] = {
+        {"TRUE", 1},
+        {"true", 1},
+        {"tRuE", 1},
+        {"FALSE", 0},
+        {"False", 0},
+        {"", 2},
+        {"yes", std::nullopt},
+        {"1", std::nullopt},
+        {"on", std::nullopt},
+        {"maybe", std::nullopt},
+        {"TRUE!", std::nullopt},
+        {"\"TRUE\"", std::nullopt},
+    };
+    HostOutput output;
+    for (const auto& [value, on] : cases) {
+        SCOPED_TRACE(value);
+        writeFile(kFile, "[Security]\nEnabled = " + std::string(value) + "\n");
+        int read = -1;
+        EXPECT_EQ(GetIniSwitch("Security", "Enabled", 2, &read, kFile), on.has_value());
+        EXPECT_EQ(read, on.value_or(2)) << "the default stands for a value that is refused";
+        EXPECT_EQ(output.take(), on ? ""
+                                    : "[Security] Enabled in the settings file 'settings.ini' is '" +
+                                          std::string(value) + "', but it takes TRUE or FALSE");
+    }
+    int read = -1;
+    EXPECT_TRUE(GetIniSwitch("Security", "Absent", 0, &read, kFile));
+    EXPECT_EQ(read, 0);
+    writeFile(kFile, "[Security]\nEnabled TRUE\n");
+    EXPECT_FALSE(GetIniSwitch("Security", "Enabled", 0, &read, kFile));
+    EXPECT_THAT(output.take(), HasSubstr("line 2"));
 }
 
 TEST(Settings, WhatCannotBeReadFailsWithItsCause) {

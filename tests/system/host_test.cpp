@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 
+#include <cstring>
 #include <regex>
 #include <sstream>
 
@@ -43,6 +44,31 @@ std::vector<Block> blocksOf(const std::string& document, std::string_view sectio
     return blocks;
 }
 
+bool isReleaseBuild() {
+    return std::string_view(KELVOR_BINARY_DIR).ends_with("/build/release");
+}
+
+/// Whether a child of the process runs a command line that holds the text.
+bool runsAChild(int parent, std::string_view command) {
+    const std::string process = std::to_string(parent);
+    std::istringstream children(readFile("/proc/" + process + "/task/" + process + "/children"));
+    for (int child = 0; children >> child;) {
+        if (readFile("/proc/" + std::to_string(child) + "/cmdline").find(command) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+/// Whether any process works in the folder or in one below it.
+bool worksIn(const std::filesystem::path& folder) {
+    for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+        std::error_code gone;
+        const std::filesystem::path at = std::filesystem::read_symlink(process.path() / "cwd", gone);
+        if (!gone && at.string().starts_with(folder.string())) return true;
+    }
+    return false;
+}
+
 TEST(Host, StartsQuietlyAndKeepsItsDataOverEitherStopSignal) {
     RunningServer server;
     server.loadExample();
@@ -59,16 +85,28 @@ TEST(Host, StartsQuietlyAndKeepsItsDataOverEitherStopSignal) {
 TEST(Host, SaysInOneLineWhyAStartFailed) {
     const RunningServer running;
     const TempDir empty;
+    const auto refused = [](std::string_view section, std::string_view key, std::string_view value,
+                            std::string_view takes) {
+        return xml::join("\\[", section, "\\] ", key, " in the settings file 'second.ini' is '", value,
+                         "', but it takes ", takes);
+    };
     const struct {
         const TempDir& folder;
         std::string overrides;
         std::string cause;
     } cases[] = {
-        {running.folder(), "", "database in the working directory is in use"},
+        {running.folder(), "", "database in " + running.folder().path().string() + " is in use"},
         {empty, "[HTTP]\nPort = " + std::to_string(running.port()), "the port is in use"},
         {empty, "[HTTP]\nPort = 70000", "not a port number"},
         {empty, "[Repository]\nLibrary = absent", "'absent'.*not found"},
         {empty, "[Security]\nEnabled = TRUE", "cannot read the password file"},
+        // With a password file, which such a value would have left unused.
+        {empty, "[Security]\nEnabled = yes\nPasswordFile = /dev/null",
+         refused("Security", "Enabled", "yes", "TRUE or FALSE")},
+        {empty, "[HTTP]\nTimeout = abc", refused("HTTP", "Timeout", "abc", "a whole number")},
+        {empty, "[HTTP]\nBodyMemory = lots", refused("HTTP", "BodyMemory", "lots", "a whole number")},
+        {empty, "[Repository]\nMemory = 64MiB", refused("Repository", "Memory", "64MiB", "a whole number")},
+        {empty, "[Settings]\nTimeout = 10 s", refused("Settings", "Timeout", "10 s", "a whole number")},
     };
     for (const auto& [folder, overrides, cause] : cases) {
         writeFile(folder / "second.ini", exampleSettings(overrides));
@@ -135,6 +173,16 @@ TEST(Host, StartsAndServesWhereDevIsEmpty) {
     EXPECT_EQ(server.stop(), 0);
 }
 
+TEST(Host, AnEmptyNumberOrSwitchKeepsItsDefault) {
+    const RunningServer server(
+        "[HTTP]\nTimeout =\nRequestTimeout =\nBodyMemory =\nAnswerMemory =\n[Repository]\nMemory =\nCache =\n"
+        "[Settings]\nTimeout =\n[Debug]\nLevel =\nMaxLogFiles =\nFileRotateSize =\n[Security]\nEnabled =");
+    server.loadExample();
+    EXPECT_EQ(
+        server.client().call("EnumerateInstances", {{"ClassName", xml::className("Example_Fan")}}).code(), 0)
+        << "without a login";
+}
+
 TEST(Host, BuildModeAsksForNoLoginAndStaysOnLoopback) {
     const TempDir folder;
     writeFile(folder / "kelvor.ini",
@@ -147,8 +195,7 @@ TEST(Host, BuildModeAsksForNoLoginAndStaysOnLoopback) {
 }
 
 TEST(RunScript, ServesTheExampleOnTheFirstAndOnLaterStarts) {
-    if (!std::string_view(KELVOR_BINARY_DIR).ends_with("/build/release"))
-        GTEST_SKIP() << "the script runs the release build";
+    if (!isReleaseBuild()) GTEST_SKIP() << "the script runs the release build";
     const TempDir data;
     for (const int signal : {SIGTERM, SIGINT}) {
         Process script({KELVOR_SOURCE_DIR "/scripts/run", "--port", "0", "--data", "."}, data.path(),
@@ -162,6 +209,47 @@ TEST(RunScript, ServesTheExampleOnTheFirstAndOnLaterStarts) {
         EXPECT_EQ(script.endWith(signal), 0);
         EXPECT_THAT(script.output(), Not(HasSubstr("corrupt")));
     }
+}
+
+// Before `ready`, a stop signal during the build reaches the script only when the build has ended.
+TEST(RunScript, AStopSignalBeforeReadyEndsItAndLeavesNoServer) {
+    if (!isReleaseBuild()) GTEST_SKIP() << "the script runs the release build";
+    const struct {
+        int signal;
+        const char* after;  ///< The script is signalled once it has said this; empty: while it builds.
+    } cases[] = {{SIGINT, ""}, {SIGTERM, ""}, {SIGINT, "ninja: "}, {SIGTERM, "ninja: "}};
+    for (const auto& [signal, after] : cases) {
+        SCOPED_TRACE(std::string(strsignal(signal)) + " after " + after);
+        const TempDir data;
+        Process script({KELVOR_SOURCE_DIR "/scripts/run", "--port", "0", "--data", "."}, data.path(),
+                       [] { std::signal(SIGINT, SIG_DFL); });
+        ASSERT_TRUE(*after ? script.waitForLine(after).has_value() : eventually([&] {
+            return runsAChild(script.id(), "scripts/build");
+        })) << script.output();
+        kill(script.id(), signal);
+        EXPECT_EQ(script.wait(), 128 + signal) << script.output();
+        EXPECT_THAT(script.output(), Not(HasSubstr("ready")));
+        EXPECT_FALSE(worksIn(data.path())) << "a server was left running";
+        EXPECT_TRUE(*after || !std::filesystem::exists(data / "repository"))
+            << "nothing after the build runs";
+    }
+}
+
+TEST(RunScript, RefusesAFolderInUseByNameAndLeavesItsSettingsAsTheyWere) {
+    if (!isReleaseBuild()) GTEST_SKIP() << "the script runs the release build";
+    const RunningServer running;
+    const std::string folder = running.folder().path().string();
+    const std::string settings = readFile(running.folder() / "kelvor.ini");
+    // Without its lock file, the database itself is found in use, by the server that the script starts.
+    for (const char* refusal : {"scripts/run: the folder ", "kelvord: the database in "}) {
+        if (std::string_view(refusal).starts_with("kelvord"))
+            std::filesystem::remove(running.folder() / "repository.lock");
+        Process script({KELVOR_SOURCE_DIR "/scripts/run", "--port", "1", "--data", folder}, folder);
+        EXPECT_EQ(script.wait(), 1);
+        EXPECT_THAT(script.output(), HasSubstr(refusal + folder + " is in use"));
+        EXPECT_EQ(readFile(running.folder() / "kelvor.ini"), settings);
+    }
+    EXPECT_EQ(running.client().createNamespace().code(), 0);
 }
 
 TEST(Readme, ItsRequestsWorkAsTheyAreWritten) {
@@ -180,8 +268,7 @@ TEST(Readme, ItsRequestsWorkAsTheyAreWritten) {
 // Word for word, but for the folder of the tree and the port: the guide's blocks are the provider, its
 // build, the server's start and the requests.
 TEST(ProviderGuide, ItsFirstFiveMinutesWorkInAnInstalledTree) {
-    if (!std::string_view(KELVOR_BINARY_DIR).ends_with("/build/release"))
-        GTEST_SKIP() << "the guide installs the release build";
+    if (!isReleaseBuild()) GTEST_SKIP() << "the guide installs the release build";
     const TempDir work;
     const std::string tree = (work / "kelvor").string();
     Process install({"cmake", "--install", KELVOR_BINARY_DIR, "--prefix", tree}, work.path());

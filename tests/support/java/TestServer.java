@@ -103,6 +103,11 @@ final class TestServer {
         return request(handle, operation, null, null, null, null, null, null);
     }
 
+    /** The usual object, and null for every other argument. */
+    static String requestWithNullArguments(String handle, String operation) {
+        return request(handle, operation, "ns:Disk.Id=a Size=8", null, null, null, null, null);
+    }
+
     /** Answers what came back, or what was thrown, and remarks on an iterator that was left open. */
     static String request(String handleText, String operation, String object, String member, String via,
         String far, String role, String farRole) {
@@ -127,7 +132,7 @@ final class TestServer {
         CMPIObject path = instance == null ? null : instance.getEmbeddedObjectPath();
         ArrayList<String> names =
             member == null ? null : new ArrayList<>(member.isEmpty() ? List.of() : List.of(member));
-        CMPISelectExp filter = instance == null ? null : new CMPISelectExp("SELECT * FROM Disk");
+        CMPISelectExp filter = member == null ? null : new CMPISelectExp("SELECT * FROM Disk");
         switch (operation) {
             case "doCreateInstance":
                 return CMPIProvider.doCreateInstance(handle, instance);

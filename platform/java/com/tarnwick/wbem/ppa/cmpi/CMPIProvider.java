@@ -9,7 +9,8 @@ import java.util.ArrayList;
  * <p>Every operation takes a handle from {@link #loadNativeLib}, may be called on any number of threads at
  * once, and throws a {@link javax.wbem.WBEMException} with the provider's status when it fails. An iterator
  * for the results is closed when the operation ends, however it ends. A null or empty property list asks for
- * all properties.
+ * all properties. A null path or instance is refused with status 4 (invalid parameter), and reaches no
+ * provider.
  */
 public final class CMPIProvider {
     // The bits of getProviderCapabilities.
