@@ -18,6 +18,8 @@ constexpr int32_t kDefaultTimeoutSeconds = 10;
 
 bool running = false;
 std::unique_ptr<Listener> current;
+/// Read at the start, as the stop may find no descriptor left to read the settings with.
+int32_t timeoutSeconds = kDefaultTimeoutSeconds;
 
 }  // namespace
 
@@ -32,6 +34,8 @@ ReturnCode* start(CIMString*) {
     return guardedOr<ReturnCode*>(nullptr, [] {
         const std::optional<std::string> name = readSetting(ozm_GetIniFile(), "Indications", "Listener");
         if (!name) return failure(CIM_ERR_FAILED, u"[Indications] Listener cannot be read");
+        timeoutSeconds = readNumberSetting(ozm_GetIniFile(), "Settings", "Timeout", kDefaultTimeoutSeconds)
+                             .value_or(kDefaultTimeoutSeconds);
         if (!name->empty()) {
             current = Listener::open(*name);
             if (!current) return failure(CIM_ERR_FAILED, u"[Indications] Listener cannot be used");
@@ -45,11 +49,7 @@ ReturnCode* start(CIMString*) {
 ReturnCode* stop() {
     running = false;
     return guardedOr<ReturnCode*>(nullptr, [] {
-        const auto seconds =
-            readNumberSetting(ozm_GetIniFile(), "Settings", "Timeout", kDefaultTimeoutSeconds);
-        if (current)
-            current->finish(std::chrono::steady_clock::now() +
-                            std::chrono::seconds(seconds.value_or(kDefaultTimeoutSeconds)));
+        if (current) current->finish(std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds));
         current.reset();
         return success();
     });

@@ -129,7 +129,13 @@ TEST(Host, SaysWhyTheHttpServerCannotStart) {
             setrlimit(RLIMIT_NOFILE, &few);
         });
         if (server.waitForLine("listening on")) {
-            EXPECT_EQ(server.endWith(SIGTERM), 0);
+            // So few may leave none for the copy that the stop makes of the database: the stop then says
+            // so and exits with 1, as for any backup that cannot be written.
+            const int stopped = server.endWith(SIGTERM);
+            if (stopped != 0) {
+                EXPECT_EQ(stopped, 1);
+                EXPECT_THAT(server.output(), testing::HasSubstr("its backup could not be written"));
+            }
             break;
         }
         std::smatch found;
