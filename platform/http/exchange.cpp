@@ -125,9 +125,11 @@ MHD_Result Exchange::admit(std::string_view method) {
 
     const char* declared = header(MHD_HTTP_HEADER_CONTENT_LENGTH);
     const unsigned long long declaredSize = declared ? std::strtoull(declared, nullptr, 10) : 0;
-    if (declaredSize > kMaxBodySize) return refuseBody(RequestBody::Outcome::TooLarge);
-    if (declaredSize > bodies_.limit()) return refuseBody(RequestBody::Outcome::NeverFits);
-    return bodies_.wouldFit(declaredSize) ? MHD_YES : refuseBody(RequestBody::Outcome::OverBudget);
+    // Held from now on, so that bodies that arrive together cannot all be half read when the memory
+    // runs out: one that does not fit is refused before it is sent.
+    const RequestBody::Outcome claimed =
+        body_.claim(static_cast<size_t>(std::min<unsigned long long>(declaredSize, SIZE_MAX)));
+    return claimed == RequestBody::Outcome::Kept ? MHD_YES : refuseBody(claimed);
 }
 
 MHD_Result Exchange::receive(std::string_view bodyPart) {

@@ -24,7 +24,6 @@ public:
         : operations_(operations),
           connection_(connection),
           body_(bodies, kMaxBodySize),
-          bodies_(bodies),
           answers_(answers) {}
 
     /// The largest body that a request may have.
@@ -60,7 +59,6 @@ private:
     MHD_Connection* connection_;
     Login login_;
     RequestBody body_;
-    MemoryBudget& bodies_;
     MemoryBudget& answers_;
     RequestBody::Outcome kept_ = RequestBody::Outcome::Kept;  ///< Else the rest is read and dropped.
     size_t received_ = 0;
