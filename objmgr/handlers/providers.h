@@ -6,6 +6,7 @@
 
 #include "cmpihost.h"
 #include "handlers/request.h"
+#include "ozmlib/request_hook.h"
 
 namespace kelvor::objmgr {
 
@@ -24,6 +25,7 @@ public:
     /// provider.call(&CMPIProviderIF::deleteInstance, path)
     template <typename Slot, typename... Arguments>
     ReturnCode* call(Slot CMPIProviderIF::*slot, Arguments... arguments) const {
+        ozmRequestBegins();  // What a provider does is its own, and cannot be taken back.
         return (handle_.ops->*slot)(handle_.provider, arguments...);
     }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "answer_sizes.h"
 #include "connection_gate.h"
 #include "kelvor/handle.h"
 #include "platform/sockets.h"
@@ -51,6 +52,7 @@ private:
     const Limits limits_;
     MemoryBudget bodies_;
     MemoryBudget answers_;
+    AnswerSizes answerSizes_;
     RequestDeadlines deadlines_;
     ConnectionGate gate_;
     MHD_Daemon* daemon_ = nullptr;
