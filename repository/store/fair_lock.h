@@ -3,7 +3,6 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 
 #include "store/recursive_lock.h"
@@ -15,9 +14,13 @@ namespace kelvor::repo {
 /// own, however many clients keep asking.
 ///
 /// A waiter draws a ticket and sleeps on the slot of its ticket until the holder before it lets go,
-/// which wakes that slot alone. One that finds itself next in line spins for a while first: most holds
-/// are shorter than the wake of a sleeping thread, and a lock that waits for its next owner to wake
-/// idles all that time. Waiting is no point of thread cancellation, as for a mutex.
+/// which wakes that slot alone. Waiting is no point of thread cancellation, as for a mutex.
+///
+/// Each hand-over to a sleeping waiter leaves the lock idle until that waiter runs, which a mutex,
+/// that lets in whoever runs, does not; the benchmark of the server shows what that costs. A spin of
+/// the waiter next in line was tried: with the pause instruction, on a virtual machine whose host takes
+/// the processor from a guest that spins, the lock lost nine tenths of its speed, and without it the
+/// spin won nothing that showed beyond the noise of a busy machine.
 class TicketTurns {
 public:
     /// Whether the turn came only after a wait.
@@ -44,8 +47,6 @@ public:
 private:
     /// More waiters than slots share them, and wake one another to no purpose.
     static constexpr size_t kSlots = 64;
-    /// Longer than most holds, and short against a request.
-    static constexpr std::chrono::microseconds kSpinTime{50};
 
     struct Slot {
         std::atomic<uint32_t> wakes = 0;
@@ -56,35 +57,11 @@ private:
     void waitForTurn(uint64_t ticket) noexcept {
         std::atomic<uint32_t>& slot = slots_[ticket % kSlots].wakes;
         for (;;) {
-            const uint64_t served = serving_.load();
-            if (served == ticket || (ticket - served == 1 && spinForTurn(ticket))) return;
             // Read before the turn, so that a wake between the two changes it and ends the wait.
             const uint32_t wakes = slot.load();
             if (serving_.load() == ticket) return;
             slot.wait(wakes);
         }
-    }
-
-    /// True when the turn came within the spin.
-    bool spinForTurn(uint64_t ticket) const noexcept {
-        using Clock = std::chrono::steady_clock;
-        constexpr int kSpinsBetweenClocks = 64;
-        const Clock::time_point end = Clock::now() + kSpinTime;
-        do {
-            for (int spin = 0; spin < kSpinsBetweenClocks; ++spin) {
-                if (serving_.load(std::memory_order_acquire) == ticket) return true;
-                pause();
-            }
-        } while (Clock::now() < end);
-        return false;
-    }
-
-    static void pause() noexcept {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#elif defined(__aarch64__)
-        asm volatile("yield");
-#endif
     }
 
     void wake(uint64_t ticket) noexcept {
