@@ -3,6 +3,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "store/recursive_lock.h"
@@ -13,14 +14,12 @@ namespace kelvor::repo {
 /// those that already wait, so that no request waits for more holds than were asked for before its
 /// own, however many clients keep asking.
 ///
-/// A waiter draws a ticket and sleeps on the slot of its ticket until the holder before it lets go,
-/// which wakes that slot alone. Waiting is no point of thread cancellation, as for a mutex.
-///
-/// Each hand-over to a sleeping waiter leaves the lock idle until that waiter runs, which a mutex,
-/// that lets in whoever runs, does not; the benchmark of the server shows what that costs. A spin of
-/// the waiter next in line was tried: with the pause instruction, on a virtual machine whose host takes
-/// the processor from a guest that spins, the lock lost nine tenths of its speed, and without it the
-/// spin won nothing that showed beyond the noise of a busy machine.
+/// A waiter draws a ticket and sleeps on the slot of its ticket. A hand-over to a waiter that sleeps
+/// would leave the lock idle until that waiter runs, where a mutex lets in whoever runs; so the waiter
+/// next in line spins for a while instead, and each release wakes, besides the new owner should it
+/// sleep, the one after it, which then has the new owner's hold to wake and spin in. Most holds are
+/// longer than a wake and shorter than the spin. Waiting is no point of thread cancellation, as for a
+/// mutex.
 class TicketTurns {
 public:
     /// Whether the turn came only after a wait.
@@ -34,8 +33,10 @@ public:
     void release() noexcept {
         const uint64_t next = serving_.load(std::memory_order_relaxed) + 1;
         serving_.store(next);
-        if (nextTicket_.load() == next) return;  // Whoever draws that ticket finds its turn come.
-        wake(next);
+        // Whoever draws a ticket later finds its turn come, or its place next in line, and spins.
+        const uint64_t drawn = nextTicket_.load();
+        if (drawn > next) wake(next);
+        if (drawn > next + 1) wake(next + 1);
     }
 
     /// The threads that hold it or wait for it.
@@ -47,6 +48,8 @@ public:
 private:
     /// More waiters than slots share them, and wake one another to no purpose.
     static constexpr size_t kSlots = 64;
+    /// Longer than most holds, and short against a request.
+    static constexpr std::chrono::microseconds kSpinTime{50};
 
     struct Slot {
         std::atomic<uint32_t> wakes = 0;
@@ -57,11 +60,35 @@ private:
     void waitForTurn(uint64_t ticket) noexcept {
         std::atomic<uint32_t>& slot = slots_[ticket % kSlots].wakes;
         for (;;) {
+            const uint64_t served = serving_.load();
+            if (served == ticket || (ticket - served == 1 && spinForTurn(ticket))) return;
             // Read before the turn, so that a wake between the two changes it and ends the wait.
             const uint32_t wakes = slot.load();
             if (serving_.load() == ticket) return;
             slot.wait(wakes);
         }
+    }
+
+    /// True when the turn came within the spin.
+    bool spinForTurn(uint64_t ticket) const noexcept {
+        using Clock = std::chrono::steady_clock;
+        constexpr int kSpinsBetweenClocks = 64;
+        const Clock::time_point end = Clock::now() + kSpinTime;
+        do {
+            for (int spin = 0; spin < kSpinsBetweenClocks; ++spin) {
+                if (serving_.load(std::memory_order_acquire) == ticket) return true;
+                pause();
+            }
+        } while (Clock::now() < end);
+        return false;
+    }
+
+    static void pause() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        asm volatile("yield");
+#endif
     }
 
     void wake(uint64_t ticket) noexcept {
