@@ -92,6 +92,55 @@ const Ratio kEnumerationScaling("EnumerateInstances on 32 connections, against 8
                                 "enumerateInstances/repeats:3/real_time/threads:8",
                                 "enumerateInstances/repeats:3/real_time/threads:32", atLeast(1));
 
+// ---- The repository's lock
+
+/// The same server, but for its repository, which takes a plain mutex in place of the fair lock.
+std::optional<RunningServer> plainLockServer;
+
+void startBothServers(const benchmark::State& state) {
+    startServer(state);
+    if (!plainLockServer)
+        plainLockServer.emplace("[Repository]\nLibrary = ozmrepository_plain_lock").loadExample();
+}
+
+/// A read that the memo does not answer, so that the repository serves it under its lock.
+const std::string kGetClassWithProperties = exampleCall(
+    "GetClass", {{"ClassName", xml::className("Example_Fan")},
+                 {"PropertyList", "<VALUE.ARRAY><VALUE>Name</VALUE><VALUE>Watts</VALUE></VALUE.ARRAY>"}});
+
+void lockedReads(benchmark::State& state, bool plainLock) {
+    repeat(state, (plainLock ? plainLockServer : server)->port(), {kGetClassWithProperties});
+}
+
+/// The two locks in turn at each number of connections.
+constexpr int kLockConnections[] = {8, 32, 64};
+
+const bool kLockBenchmarks = [] {
+    for (const int connections : kLockConnections) {
+        for (const bool plainLock : {false, true}) {
+            benchmark::RegisterBenchmark(plainLock ? "lockedReads/plain" : "lockedReads/fair", lockedReads,
+                                         plainLock)
+                ->Setup(startBothServers)
+                ->UseRealTime()
+                ->Repetitions(3)
+                ->Threads(connections);
+        }
+    }
+    return true;
+}();
+
+const Ratio kLockTargets[] = {
+    {"GetClass with a PropertyList on 8 connections: the fair lock's time against a plain mutex's",
+     "lockedReads/fair/repeats:3/real_time/threads:8", "lockedReads/plain/repeats:3/real_time/threads:8",
+     atMost(1.1)},
+    {"GetClass with a PropertyList on 32 connections: the fair lock's time against a plain mutex's",
+     "lockedReads/fair/repeats:3/real_time/threads:32", "lockedReads/plain/repeats:3/real_time/threads:32",
+     atMost(1.1)},
+    {"GetClass with a PropertyList on 64 connections: the fair lock's time against a plain mutex's",
+     "lockedReads/fair/repeats:3/real_time/threads:64", "lockedReads/plain/repeats:3/real_time/threads:64",
+     atMost(1.1)},
+};
+
 // ---- The spread of waits
 
 /// Each thread times its own requests; the counters are the means over the threads.

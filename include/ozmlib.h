@@ -18,6 +18,7 @@
 #include "ozmlib/hash_table.h"
 #include "ozmlib/memory.h"
 #include "ozmlib/module.h"
+#include "ozmlib/request_hook.h"
 #include "ozmlib/serializer.h"
 #include "ozmlib/statistics.h"
 #include "ozmlib/system.h"

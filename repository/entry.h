@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cimapi.h"
+#include "ozmlib/request_hook.h"
 #include "statistics.h"
 #include "store/store.h"
 
@@ -38,9 +39,16 @@ void countRelease(Store& store);
 /// One hold on the recursive lock.
 using Lock = Owned<Store, ozmrepintUnlockMutex>;
 
-/// Empty when the lock cannot be taken.
+/// Empty when the lock cannot be taken, or when the request that the thread serves is no longer
+/// wanted once its turn has come: nothing of it has run, and nothing of it will.
 inline Lock lock(OZMREPHANDLE* handle) {
-    return Lock(ozmrepintLockMutex(handle->store) == OZMERROR_SUCCESS ? handle->store : nullptr);
+    Store* store = handle->store;
+    if (ozmrepintLockMutex(store) != OZMERROR_SUCCESS) return Lock(nullptr);
+    if (store->lock.depth() == 1 && !ozmRequestWanted(store->lock.waited())) {
+        store->lock.unlock();  // Nothing was done, so this release does not count towards a backup.
+        return Lock(nullptr);
+    }
+    return Lock(store);
 }
 
 /// Keeps what the journal holds, or takes it back.
@@ -70,6 +78,7 @@ uint32_t runShared(OZMREPHANDLE* handle, Statistic statistic, uint32_t outOfMemo
                    AnswerShared&& answerShared, Body&& body) {
     ozmThreadAttach();
     const CountedScope counted(handle->store->statistics, statistic);
+    if (!ozmRequestWanted(0)) return kLockFailed;
     const std::optional<uint32_t> answer = guardedOr(std::optional(outOfMemory), answerShared);
     if (!answer) return runHeld(handle, outOfMemory, body);
     countRelease(*handle->store);

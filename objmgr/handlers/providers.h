@@ -6,6 +6,7 @@
 
 #include "cmpihost.h"
 #include "handlers/request.h"
+#include "ozmlib/request_hook.h"
 
 namespace kelvor::objmgr {
 
@@ -24,6 +25,10 @@ public:
     /// provider.call(&CMPIProviderIF::deleteInstance, path)
     template <typename Slot, typename... Arguments>
     ReturnCode* call(Slot CMPIProviderIF::*slot, Arguments... arguments) const {
+        // A request that has been dropped calls no provider; one that calls a provider is never dropped
+        // again, as what a provider does cannot be taken back.
+        if (!ozmRequestWanted(0)) return failure(CIM_ERR_FAILED, u"The request is no longer wanted");
+        ozmRequestBegins();
         return (handle_.ops->*slot)(handle_.provider, arguments...);
     }
 

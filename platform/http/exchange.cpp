@@ -1,11 +1,15 @@
 #include "exchange.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdlib>
 
 #include "OZMcimxml.h"
+#include "kelvor.h"
 #include "ozmlib/collector.h"
 #include "ozmlib/guards.h"
+#include "ozmlib/request_hook.h"
 #include "ozmlib/text.h"
 
 namespace kelvor::http {
@@ -125,9 +129,11 @@ MHD_Result Exchange::admit(std::string_view method) {
 
     const char* declared = header(MHD_HTTP_HEADER_CONTENT_LENGTH);
     const unsigned long long declaredSize = declared ? std::strtoull(declared, nullptr, 10) : 0;
-    if (declaredSize > kMaxBodySize) return refuseBody(RequestBody::Outcome::TooLarge);
-    if (declaredSize > bodies_.limit()) return refuseBody(RequestBody::Outcome::NeverFits);
-    return bodies_.wouldFit(declaredSize) ? MHD_YES : refuseBody(RequestBody::Outcome::OverBudget);
+    // Held from now on, so that bodies that arrive together cannot all be half read when the memory
+    // runs out: one that does not fit is refused before it is sent.
+    const RequestBody::Outcome claimed =
+        body_.claim(static_cast<size_t>(std::min<unsigned long long>(declaredSize, SIZE_MAX)));
+    return claimed == RequestBody::Outcome::Kept ? MHD_YES : refuseBody(claimed);
 }
 
 MHD_Result Exchange::receive(std::string_view bodyPart) {
@@ -139,11 +145,17 @@ MHD_Result Exchange::receive(std::string_view bodyPart) {
 }
 
 MHD_Result Exchange::answer() {
+    if (stopping()) return refuseForStop();
     if (kept_ != RequestBody::Outcome::Kept) return refuseBody(kept_);
     if (body_.view().find('\0') != std::string::npos) {
         return refuse(MHD_HTTP_BAD_REQUEST, "The body holds a NUL byte.", "CIMError",
                       "request-not-well-formed");
     }
+
+    // A read whose answer is large is refused before it is built while there is no room for it, and
+    // holds that room while it waits and is built, so that reads built at once cannot take more.
+    key_ = AnswerSizes::keyOf(body_.view());
+    if (!claimAnswerRoom()) return refuseForAnswers();
 
     operations_.ozm_setUserName(textOrNull(login_.user));
     operations_.ozm_setRoleName(textOrNull(login_.role));
@@ -153,10 +165,67 @@ MHD_Result Exchange::answer() {
     });
 
     // The record stays on this stack, where the collector sees it, until the response takes it.
-    AnswerRecord record(CIMXML_RequestMessage_Handler(body_.text(), nullptr, &operations_));
+    AnswerRecord record;
+    {
+        ozmSetRequestHook(wantedAtTurn, this);
+        const ScopeGuard unhook([] { ozmSetRequestHook(nullptr, nullptr); });
+        record.reset(CIMXML_RequestMessage_Handler(body_.text(), nullptr, &operations_));
+    }
+    switch (dropped_) {
+        case Drop::ClientGone: return MHD_NO;
+        case Drop::Stopping: return refuseForStop();
+        case Drop::NoRoom: return refuseForAnswers();
+        case Drop::None: break;
+    }
     const char* text = record ? CIMXML_getResponseFromMessageHandler(record.get()) : nullptr;
     return text ? sendCodecAnswer(record, text)
                 : refuse(MHD_HTTP_INTERNAL_SERVER_ERROR, "The server is out of memory.");
+}
+
+bool Exchange::stopping() const {
+    return stopping_ || ozm_ShouldExitNow();
+}
+
+int Exchange::wantedAtTurn(void* self, int waited) {
+    auto& exchange = *static_cast<Exchange*>(self);
+    // Without a wait nothing has changed since the request came; a request dropped stays dropped.
+    if (waited && exchange.dropped_ == Drop::None) exchange.dropped_ = exchange.reasonToDrop();
+    return exchange.dropped_ == Drop::None;
+}
+
+Exchange::Drop Exchange::reasonToDrop() {
+    if (clientHasGone()) return Drop::ClientGone;
+    if (stopping()) return Drop::Stopping;
+    return claimAnswerRoom() ? Drop::None : Drop::NoRoom;
+}
+
+bool Exchange::claimAnswerRoom() {
+    if (answerRoom_ > 0) return true;
+    const size_t expected = answerSizes_.last(key_);
+    if (expected == 0) return true;
+    if (!answers_.take(expected)) return false;
+    answerRoom_ = expected;
+    return true;
+}
+
+bool Exchange::clientHasGone() const {
+    const MHD_ConnectionInfo* socket =
+        MHD_get_connection_info(connection_, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (!socket) return false;
+    // A client that has closed its end, or reset it, reads no answer.
+    pollfd peer{.fd = socket->connect_fd, .events = POLLRDHUP, .revents = 0};
+    return poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+MHD_Result Exchange::refuseForAnswers() {
+    return refuse(MHD_HTTP_SERVICE_UNAVAILABLE,
+                  "The server holds as many answers as it may; try again later.", MHD_HTTP_HEADER_RETRY_AFTER,
+                  "1");
+}
+
+MHD_Result Exchange::refuseForStop() {
+    return refuse(MHD_HTTP_SERVICE_UNAVAILABLE, "The server is stopping.", MHD_HTTP_HEADER_CONNECTION,
+                  "close");
 }
 
 MHD_Result Exchange::refuse(unsigned status, std::string_view reason, const char* headerName,
@@ -232,15 +301,16 @@ MHD_Result Exchange::sendCodecAnswer(AnswerRecord& record, std::string_view text
     // Only that of a read: a method or a change has done its work, which a refusal would leave unreported
     // and a second try would do again, so its answer goes out and counts against those that follow.
     const size_t counted = text.size() > kAlwaysSentAnswer ? text.size() : 0;
-    if (!answersARead(text)) {
+    const bool read = answersARead(text);
+    if (read) answerSizes_.note(key_, counted);
+    answers_.giveBack(std::exchange(answerRoom_, 0));
+    if (!read) {
         answers_.takeAnyway(counted);
     } else if (counted > answers_.limit()) {
         return refuse(MHD_HTTP_INTERNAL_SERVER_ERROR,
                       "The answer is larger than the answers of all requests may hold together.");
     } else if (!answers_.take(counted)) {
-        return refuse(MHD_HTTP_SERVICE_UNAVAILABLE,
-                      "The server holds as many answers as it may; try again later.",
-                      MHD_HTTP_HEADER_RETRY_AFTER, "1");
+        return refuseForAnswers();
     }
     const Response response =
         makeResponse(record, text, "application/xml; charset=\"utf-8\"", answers_, counted);

@@ -42,20 +42,32 @@ RequestBody::~RequestBody() {
     } else {
         unmapPages(data_, mapped_);
     }
-    budget_.giveBack(size_);
+    budget_.giveBack(counted_);
+}
+
+RequestBody::Outcome RequestBody::claim(size_t bytes) {
+    if (bytes <= counted_) return Outcome::Kept;
+    if (bytes > mostBytes_) return Outcome::TooLarge;
+    if (bytes > budget_.limit()) return Outcome::NeverFits;
+    if (!budget_.take(bytes - counted_)) return Outcome::OverBudget;
+    counted_ = bytes;
+    return Outcome::Kept;
 }
 
 RequestBody::Outcome RequestBody::append(std::string_view part) {
     if (part.size() > mostBytes_ - size_) return Outcome::TooLarge;
     if (part.size() > budget_.limit() - std::min(budget_.limit(), size_)) return Outcome::NeverFits;
-    if (!budget_.take(part.size())) return Outcome::OverBudget;
+    const size_t grown = size_ + part.size();
+    const size_t beyond = grown > counted_ ? grown - counted_ : 0;
+    if (!budget_.take(beyond)) return Outcome::OverBudget;
     // One byte more for the terminator, as a spare mapping holds what its last body left.
-    if (!reserve(size_ + part.size() + 1)) {
-        budget_.giveBack(part.size());
+    if (!reserve(grown + 1)) {
+        budget_.giveBack(beyond);
         return Outcome::OutOfMemory;
     }
+    counted_ += beyond;
     std::memcpy(data_ + size_, part.data(), part.size());
-    size_ += part.size();
+    size_ = grown;
     data_[size_] = '\0';
     return Outcome::Kept;
 }

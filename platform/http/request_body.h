@@ -42,7 +42,11 @@ public:
     RequestBody& operator=(const RequestBody&) = delete;
     ~RequestBody();
 
-    /// Keeps the part, or nothing of it: a body that fails once keeps what it had.
+    /// Takes the length that the head declares from the budget at once, so that a body that cannot
+    /// fit is refused before any of it is read. Parts within it take nothing more.
+    Outcome claim(size_t bytes);
+    /// Keeps the part, or nothing of it: a body that fails once keeps what it had. What goes beyond
+    /// the claim, as a chunked body does, is taken as it comes.
     Outcome append(std::string_view part);
     /// NUL-terminated; valid until the body is destroyed.
     const char* text() const { return size_ ? data_ : ""; }
@@ -55,7 +59,8 @@ private:
     const size_t mostBytes_;
     char* data_ = nullptr;
     size_t size_ = 0;
-    size_t mapped_ = 0;  ///< Of which the pages beyond size_ are never touched, and cost nothing.
+    size_t counted_ = 0;  ///< Taken from the budget: the claim, or the size where it has grown beyond.
+    size_t mapped_ = 0;   ///< Of which the pages beyond size_ are never touched, and cost nothing.
 };
 
 }  // namespace kelvor::http

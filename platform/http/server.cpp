@@ -114,7 +114,8 @@ MHD_Result Server::onRequest(void* self, MHD_Connection* connection, const char*
         auto* current = static_cast<Request*>(*request);
         if (!current) {
             *request = current =
-                new Request{Exchange(server.operations_, connection, server.bodies_, server.answers_)};
+                new Request{Exchange(server.operations_, connection, server.bodies_, server.answers_,
+                                     server.answerSizes_, server.stopping_)};
             return current->exchange.admit(method);
         }
         if (*bodyPartSize > 0) return current->exchange.receive({bodyPart, std::exchange(*bodyPartSize, 0)});
@@ -129,9 +130,6 @@ MHD_Result Server::run(Request& request, MHD_Connection* connection) {
     ++unanswered_;
     ++running_;
     const ScopeGuard ended([&] { --running_; });
-    if (stopping_)
-        return request.exchange.refuse(MHD_HTTP_SERVICE_UNAVAILABLE, "The server is stopping.",
-                                       MHD_HTTP_HEADER_CONNECTION, "close");
     return request.exchange.answer();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "answer_sizes.h"
 #include "connection_gate.h"
 #include "kelvor/handle.h"
 #include "platform/sockets.h"
@@ -54,6 +55,7 @@ private:
     const Limits limits_;
     MemoryBudget bodies_;
     MemoryBudget answers_;
+    AnswerSizes answerSizes_;
     RequestDeadlines deadlines_;
     ConnectionGate gate_;
     MHD_Daemon* daemon_ = nullptr;

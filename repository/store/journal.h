@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ozmlib/errors.h"
+#include "ozmlib/request_hook.h"
 
 namespace kelvor::repo {
 
@@ -38,6 +39,7 @@ public:
             return OZMERROR_IO_ERROR;
         }
         hasChanged_ = true;
+        ozmRequestBegins();
         return OZMERROR_SUCCESS;
     }
 

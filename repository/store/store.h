@@ -13,11 +13,18 @@
 #include "store/fair_lock.h"
 #include "store/keys.h"
 #include "store/memo.h"
+#include "store/plain_lock.h"
 #include "store/table.h"
 
 namespace kelvor::repo {
 
 struct EventManager;
+
+#ifdef KELVOR_PLAIN_REPOSITORY_LOCK
+using RepositoryLock = PlainLock;
+#else
+using RepositoryLock = FairLock;
+#endif
 
 /// The database file is copied to its backup after so many releases of the lock.
 inline constexpr int32_t kReleasesBetweenBackups = 5000;
@@ -31,7 +38,7 @@ struct Store {
     OZMSTATS* statistics = nullptr;
     OZMLOGCOMPONENT* log = nullptr;
 
-    FairLock lock;
+    RepositoryLock lock;
     /// Answers from the shared memo count as releases too.
     std::atomic<int32_t> backupCountdown = kReleasesBetweenBackups;
     std::atomic<bool> backupDue = false;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "fixture.h"
+#include "ozmlib/request_hook.h"
 #include "ozmrepository/conversions.h"
 #include "ozmrepository/rows.h"
 #include "store/fair_lock.h"
@@ -156,6 +157,41 @@ TEST_F(Lifecycle, ACallWaitsOnlyForThoseThatCameBeforeIt) {
     // The thread that let go asks again at once, and still comes second.
     EXPECT_EQ(ozmrepCreateClass(handle, nameSpace, late.get()), CIM_ERR_SUCCESS);
     EXPECT_EQ(earlier.get(), failedWith(CIM_ERR_NOT_FOUND));
+}
+
+TEST_F(Lifecycle, ACallWhoseRequestIsNoLongerWantedAtItsTurnDoesNothing) {
+    // The request's hook wants it only when it has not waited; once begun, the request is not asked.
+    const struct {
+        const char* className;
+        bool contended;
+        bool begun;
+        bool runs;
+    } cases[] = {
+        {"AfterAWait", true, false, false},
+        {"WithoutAWait", false, false, true},
+        {"BegunBeforeAWait", true, true, true},
+    };
+    for (const auto& [className, contended, begun, runs] : cases) {
+        SCOPED_TRACE(className);
+        OwnedEnumerator names;
+        if (contended) {
+            ASSERT_EQ(ozmrepEnumerateNamespaces(handle, nullptr, out(names)), CIM_ERR_SUCCESS);
+        }
+        std::future<uint32_t> created =
+            std::async(std::launch::async, [&, className = className, begun = begun] {
+                ozmSetRequestHook([](void*, int waited) { return waited ? 0 : 1; }, nullptr);
+                if (begun) ozmRequestBegins();
+                const uint32_t status = create(className);
+                ozmSetRequestHook(nullptr, nullptr);
+                return status;
+            });
+        if (contended) {
+            while (handle->store->lock.queued() < 2) std::this_thread::yield();
+            names.reset();
+        }
+        EXPECT_EQ(created.get(), runs ? CIM_ERR_SUCCESS : CIM_ERR_ACCESS_DENIED);
+        EXPECT_EQ(read(className) == failedWith(CIM_ERR_NOT_FOUND), !runs);
+    }
 }
 
 TEST_F(Lifecycle, ABackupFallsDueByCountAndWaitsForTheOutermostRelease) {

@@ -322,6 +322,64 @@ TEST(HostileClientsWithBodies, AHalfSentBodyCostsWhatItHoldsUntilItsConnectionEn
     EXPECT_EQ(server.stop(), 0);
 }
 
+TEST(HostileClientsWithBodies, BodiesThatArriveTogetherAreAdmittedOrRefusedWhenTheirHeadsArrive) {
+    // Room for eight bodies. Nine heads come before any body; then the bodies come a piece at a time, in
+    // turn. The eight that fit are served, and the ninth is refused before its body is read.
+    constexpr size_t kMiB = size_t{1} << 20;
+    constexpr int kFit = 8;
+    // More than the sockets hold, so that a body that is not read holds up the client.
+    const size_t declared = shortOrLong(8, 30) * kMiB;
+    const size_t piece = declared / 8;
+    const std::string body = kGetProcessor + std::string(declared - kGetProcessor.size(), ' ');
+    const std::string head = kHeadStart + "Content-Length: " + std::to_string(declared) + "\r\n";
+    for (const bool asksFirst : {true, false}) {
+        SCOPED_TRACE(asksFirst ? "asking to continue" : "sending at once");
+        RunningServer server("[HTTP]\nBodyMemory = " + std::to_string(kFit * declared + declared / 2));
+        server.loadExample();
+        const std::string rightAnswer = server.client().send(kGetProcessor).orThrow().body;
+
+        std::vector<HttpConnection> connections;
+        for (int opened = 0; opened <= kFit; ++opened) {
+            connections.emplace_back(server.port())
+                .send(head + (asksFirst ? "Expect: 100-continue\r\n\r\n" : "\r\n"));
+        }
+        std::vector<HttpConnection*> sending;
+        for (HttpConnection& connection : connections) {
+            if (!asksFirst) {
+                sending.push_back(&connection);
+                continue;
+            }
+            const HttpMessage first = connection.receive();
+            if (first.status() == 100) {
+                sending.push_back(&connection);
+            } else {
+                EXPECT_EQ(first.status(), 503);
+                EXPECT_THAT(first.head, HasSubstr("Retry-After: 1\r\n"));
+            }
+        }
+        EXPECT_EQ(sending.size(), asksFirst ? kFit : kFit + 1);
+
+        // One that was refused may have been closed under its body.
+        std::vector<bool> open(sending.size(), true);
+        for (size_t sent = 0; sent < declared; sent += piece) {
+            for (size_t i = 0; i < sending.size(); ++i)
+                open[i] = open[i] && sending[i]->send(std::string_view(body).substr(sent, piece));
+        }
+        int served = 0;
+        for (HttpConnection* connection : sending) {
+            const HttpMessage answer = connection->receive();
+            if (answer.status() == 200) {
+                ++served;
+                EXPECT_EQ(answer.body, rightAnswer);
+            } else {
+                EXPECT_THAT(answer.status(), testing::AnyOf(0, 503));
+            }
+        }
+        EXPECT_EQ(served, kFit);
+        EXPECT_EQ(server.stop(), 0);
+    }
+}
+
 TEST(HostileClientsWithSlowReaders, TheAnswersThatWaitForThemHoldAtMostTheirMemoryAndAllArrive) {
     // The answer repeats the message's ID, and is more than the sockets hold: the server's as much as
     // the system lets it grow to, and the reader's the little that it asks for.
