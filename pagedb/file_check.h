@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chains/chain_page.h"
+#include "mapped_vector.h"
 
 namespace kelvor::db {
 
@@ -80,14 +81,14 @@ private:
 
     void addBlocks(uint32_t number, const BlockPage& blocks, Shape& shape);
     bool hasShape(uint32_t number, Area area, uint32_t itemSize) const;
-    bool followTree(const OZMDBRootRecord& chain, uint32_t index, std::vector<uint32_t>& chainOf) const;
-    bool followList(const OZMDBRootRecord& chain, uint32_t index, std::vector<uint32_t>& chainOf) const;
+    bool followTree(const OZMDBRootRecord& chain, uint32_t index, MappedVector<uint32_t>& chainOf) const;
+    bool followList(const OZMDBRootRecord& chain, uint32_t index, MappedVector<uint32_t>& chainOf) const;
     uint32_t blockAt(uint32_t page, uint16_t slot) const;
-    bool followBlocks(const std::vector<uint32_t>& chainOf) const;
+    bool followBlocks(const MappedVector<uint32_t>& chainOf) const;
 
-    std::vector<PageLinks> links_;
-    std::vector<Shape> shapes_;
-    std::vector<Block> blocks_;
+    MappedVector<PageLinks> links_;
+    MappedVector<Shape> shapes_;
+    MappedVector<Block> blocks_;
     uint32_t errors_ = 0;
     bool printsLinks_;
 };

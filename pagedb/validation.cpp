@@ -233,7 +233,7 @@ uint32_t PageCheck::finish(uint32_t pageCount) {
 }
 
 uint32_t PageCheck::followChains(std::span<const OZMDBRootRecord> chains) const {
-    std::vector<uint32_t> chainOf(links_.size(), kNoChain);
+    MappedVector<uint32_t> chainOf(links_.size(), kNoChain);
     uint32_t faults = 0;
     for (uint32_t index = 0; index < chains.size(); ++index) {
         const OZMDBRootRecord& chain = chains[index];
@@ -250,7 +250,7 @@ bool PageCheck::hasShape(uint32_t number, Area area, uint32_t itemSize) const {
 
 /// Every page that hangs from the search page, as a chain of items files them when it is opened.
 bool PageCheck::followTree(const OZMDBRootRecord& chain, uint32_t index,
-                           std::vector<uint32_t>& chainOf) const {
+                           MappedVector<uint32_t>& chainOf) const {
     std::vector<std::pair<uint32_t, uint32_t>> pending = {{chain.searchPage, OZMDB_NO_PAGE}};
     while (!pending.empty()) {
         const auto [number, parent] = pending.back();
@@ -268,7 +268,7 @@ bool PageCheck::followTree(const OZMDBRootRecord& chain, uint32_t index,
 
 /// The list of a block chain's pages through their right links, as an insertion walks it.
 bool PageCheck::followList(const OZMDBRootRecord& chain, uint32_t index,
-                           std::vector<uint32_t>& chainOf) const {
+                           MappedVector<uint32_t>& chainOf) const {
     uint32_t previous = OZMDB_NO_PAGE;
     for (uint32_t number = chain.sequencePage; number != OZMDB_NO_PAGE; number = links_[previous].right) {
         if (!hasShape(number, Area::Blocks, chain.itemSize) || chainOf[number] != kNoChain ||
@@ -294,8 +294,8 @@ uint32_t PageCheck::blockAt(uint32_t page, uint16_t slot) const {
 /// block names. So each list can be read from its first block, which nothing names, as a load reads a
 /// long value: each block states the value's length, the lengths of the blocks add up to it, and the
 /// list ends with the block that reaches it. A block that no list reaches lies on a ring.
-bool PageCheck::followBlocks(const std::vector<uint32_t>& chainOf) const {
-    std::vector<uint32_t> previous(blocks_.size(), kNoBlock);
+bool PageCheck::followBlocks(const MappedVector<uint32_t>& chainOf) const {
+    MappedVector<uint32_t> previous(blocks_.size(), kNoBlock);
     uint32_t used = 0;
     for (uint32_t index = 0; index < blocks_.size(); ++index) {
         const Block& block = blocks_[index];
