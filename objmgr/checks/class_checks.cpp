@@ -67,6 +67,12 @@ ReturnCode* checkDefaultClass(const CIMProperty& property, const CIMString* decl
 /// A reference names its class by the path that it holds or, as most do, without holding one. One that
 /// declares its class and holds a path as its default names both.
 ReturnCode* checkReference(const CIMProperty& property, const CIMClass& newClass) {
+    if (property.value && property.value->type == arrayOf(kTypeReference)) {
+        // An array of references holds no path, only the class that it may declare.
+        const CIMString* declared = property.value->referenceClass;
+        if (viewOf(declared).empty()) return success();
+        return checkClassExists(declared, newClass.objectPath, newClass);
+    }
     if (!propertyIsRefType(&property)) return success();
     void* data = nullptr;
     CIM_TRY(getValueOfProperty(&property, &data, kTypeReference));

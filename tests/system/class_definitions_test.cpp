@@ -1,0 +1,111 @@
+// What CreateClass takes from a client.
+#include <gmock/gmock.h>
+
+#include "cimapi/return_code.h"
+#include "support/cimxml/dmtf_data.h"
+#include "support/server/running_server.h"
+
+namespace kelvor::test {
+namespace {
+
+using testing::HasSubstr;
+
+std::string getClass(CimClient& client, std::string_view className) {
+    const CimAnswer answer = client.call("GetClass", {{"ClassName", xml::className(className)}});
+    EXPECT_EQ(cimXmlProblems(answer.body), "");
+    EXPECT_EQ(answer.code(), 0) << answer.body;
+    return answer.body;
+}
+
+/// A class for CreateClass, and what comes of it.
+struct Definition {
+    std::string className;
+    std::string element;
+    /// For a success: texts that GetClass answers.
+    std::vector<std::string> holds;
+    /// For a refusal: its code and description.
+    int code = 0;
+    std::string refusal;
+};
+
+/// Defines each class in turn and checks what came of it; answers the names of those that were taken.
+std::vector<std::string> defineAll(CimClient& client, const std::vector<Definition>& definitions) {
+    std::vector<std::string> taken;
+    for (const Definition& definition : definitions) {
+        SCOPED_TRACE(definition.className);
+        const CimAnswer created = client.define(definition.element);
+        EXPECT_EQ(cimXmlProblems(created.body), "");
+        if (!definition.refusal.empty()) {
+            EXPECT_EQ(created.code(), definition.code);
+            EXPECT_EQ(XmlElement::parse(created.body).find("ERROR")["DESCRIPTION"], definition.refusal);
+            EXPECT_EQ(client.call("GetClass", {{"ClassName", xml::className(definition.className)}}).code(),
+                      CIM_ERR_NOT_FOUND);
+            continue;
+        }
+        EXPECT_EQ(created.code(), 0) << created.body;
+        const std::string answer = getClass(client, definition.className);
+        for (const std::string& text : definition.holds) EXPECT_THAT(answer, HasSubstr(text));
+        taken.push_back(definition.className);
+    }
+    return taken;
+}
+
+/// Each class as GetClass answers it, after a restart of the server as before it.
+void expectSameAfterARestart(RunningServer& server, const std::string& nameSpace,
+                             const std::vector<std::string>& classNames) {
+    CimClient client = server.client(nameSpace);
+    std::vector<std::string> before;
+    for (const std::string& name : classNames) before.push_back(getClass(client, name));
+    ASSERT_EQ(server.stop(), 0);
+    server.start();
+    CimClient again = server.client(nameSpace);
+    for (size_t i = 0; i < classNames.size(); ++i) EXPECT_EQ(getClass(again, classNames[i]), before[i]);
+}
+
+std::string withMethod(std::string_view className, std::string_view parameters) {
+    return xml::cimClass(className, xml::element("METHOD", "NAME='Check' TYPE='uint32'", parameters));
+}
+
+std::string referenceParameter(std::string_view kind, std::string_view name,
+                               std::string_view referenceClass) {
+    return xml::element(kind, xml::join("NAME='", name, "' REFERENCECLASS='", referenceClass, "'"));
+}
+
+std::string referenceArray(std::string_view name, std::string_view referenceClass) {
+    return referenceParameter("PARAMETER.REFARRAY", name, referenceClass);
+}
+
+TEST(ClassDefinitions, AReferenceArrayParameterKeepsItsClassOrIsRefusedAsAReferenceIs) {
+    RunningServer server;
+    server.loadExample();
+    CimClient client = server.client();
+    const std::string missing = "Referenced class 'X_Never' does not exist";
+    const std::vector<Definition> definitions = {
+        {"Example_Checks",
+         withMethod("Example_Checks",
+                    xml::join(referenceArray("Fans", "Example_Fan"), referenceArray("Mine", "Example_Checks"),
+                              "<PARAMETER.REFARRAY NAME='Any'/>")),
+         {"<PARAMETER.REFARRAY NAME=\"Fans\" REFERENCECLASS=\"Example_Fan\">",
+          "<PARAMETER.REFARRAY NAME=\"Mine\" REFERENCECLASS=\"Example_Checks\">",
+          "<PARAMETER.REFARRAY NAME=\"Any\">"}},
+        {"Example_Lost",
+         withMethod("Example_Lost", referenceArray("D", "X_Never")),
+         {},
+         CIM_ERR_FAILED,
+         missing},
+        {"Example_Lost",
+         withMethod("Example_Lost", referenceParameter("PARAMETER.REFERENCE", "D", "X_Never")),
+         {},
+         CIM_ERR_FAILED,
+         missing},
+    };
+    const std::vector<std::string> taken = defineAll(client, definitions);
+    // The class that was missing comes later, and changes nothing for those that were refused.
+    ASSERT_EQ(client.define(xml::cimClass("X_Never", "")).code(), 0);
+    EXPECT_EQ(client.call("GetClass", {{"ClassName", xml::className("Example_Lost")}}).code(),
+              CIM_ERR_NOT_FOUND);
+    expectSameAfterARestart(server, kExampleNamespace, taken);
+}
+
+}  // namespace
+}  // namespace kelvor::test
