@@ -107,5 +107,120 @@ TEST(ClassDefinitions, AReferenceArrayParameterKeepsItsClassOrIsRefusedAsARefere
     expectSameAfterARestart(server, kExampleNamespace, taken);
 }
 
+// Over the whole of the DMTF's schema, whose own overrides keep their types and narrow their references.
+TEST(ClassDefinitions, AnOverridingMemberKeepsTheTypeOfWhatItOverrides) {
+    SKIP_WITHOUT_DMTF_DATA();
+    constexpr char kNamespace[] = "root/cimv2";
+    RunningServer server;
+    server.loadDmtfSchema(kNamespace);
+    CimClient client = server.client(kNamespace);
+
+    const auto overriding = [](std::string_view name) { return xml::qualifier("Override", "string", name); };
+    const auto derived = [](std::string_view name, std::string_view superclass, std::string_view members) {
+        return xml::element("CLASS", xml::join("NAME='", name, "' SUPERCLASS='", superclass, "'"), members);
+    };
+    const auto property = [](std::string_view kind, std::string_view name, std::string_view type,
+                             std::string_view content) {
+        return xml::element(kind, xml::join("NAME='", name, "' TYPE='", type, "'"), content);
+    };
+    const auto reference = [](std::string_view name, std::string_view referenceClass,
+                              std::string_view content) {
+        return xml::element("PROPERTY.REFERENCE",
+                            xml::join("NAME='", name, "' REFERENCECLASS='", referenceClass, "'"), content);
+    };
+    const auto method = [](std::string_view name, std::string_view type, std::string_view content) {
+        return xml::element("METHOD", xml::join("NAME='", name, "' TYPE='", type, "'"), content);
+    };
+    const std::string association = xml::qualifier("Association", "boolean", "true");
+    const auto typeChange = [](std::string_view kind, std::string_view member, std::string_view className,
+                               std::string_view type, std::string_view superclass,
+                               std::string_view inheritedType) {
+        const std::string_view typeWord = kind == "method" ? "return type" : "type";
+        return xml::join("The ", kind, " '", member, "' of class '", className, "' has the ", typeWord, " ",
+                         type, ", but the ", kind, " '", member, "' that it overrides from '", superclass,
+                         "' has the ", typeWord, " ", inheritedType, ".");
+    };
+    const std::vector<Definition> definitions = {
+        {"X_Narrowed",
+         derived("X_Narrowed", "CIM_SystemDevice",
+                 association + reference("PartComponent", "CIM_Fan", overriding("PartComponent"))),
+         {"<PROPERTY.REFERENCE NAME=\"PartComponent\" REFERENCECLASS=\"CIM_Fan\""}},
+        {"X_Retold",
+         derived("X_Retold", "CIM_EnabledLogicalElement",
+                 property("PROPERTY", "caption", "string", overriding("CAPTION")) +
+                     property("PROPERTY.ARRAY", "AvailableRequestedStates", "uint16", "") +
+                     method("requestStateChange", "uint32",
+                            overriding("CIM_EnabledLogicalElement.RequestStateChange()"))),
+         {"<PROPERTY NAME=\"caption\" TYPE=\"string\"",
+          "<METHOD NAME=\"requestStateChange\" TYPE=\"uint32\""}},
+        {"X_Lists",
+         withMethod("X_Lists", referenceArray("Systems", "CIM_ComputerSystem")),
+         {"<PARAMETER.REFARRAY NAME=\"Systems\" REFERENCECLASS=\"CIM_ComputerSystem\">"}},
+        {"X_Lost",
+         withMethod("X_Lost", referenceArray("D", "X_Never")),
+         {},
+         CIM_ERR_FAILED,
+         "Referenced class 'X_Never' does not exist"},
+        {"X_Retyped",
+         derived("X_Retyped", "CIM_EnabledLogicalElement",
+                 property("PROPERTY", "EnabledState", "string", "")),
+         {},
+         CIM_ERR_INVALID_PARAMETER,
+         typeChange("property", "EnabledState", "X_Retyped", "string", "CIM_EnabledLogicalElement",
+                    "uint16")},
+        {"X_Retyped",
+         derived("X_Retyped", "CIM_EnabledLogicalElement",
+                 property("PROPERTY", "AvailableRequestedStates", "uint16",
+                          overriding("AvailableRequestedStates"))),
+         {},
+         CIM_ERR_INVALID_PARAMETER,
+         typeChange("property", "AvailableRequestedStates", "X_Retyped", "uint16",
+                    "CIM_EnabledLogicalElement", "uint16[]")},
+        {"X_Retyped",
+         derived("X_Retyped", "CIM_EnabledLogicalElement",
+                 method("RequestStateChange", "string", overriding("RequestStateChange"))),
+         {},
+         CIM_ERR_INVALID_PARAMETER,
+         typeChange("method", "RequestStateChange", "X_Retyped", "string", "CIM_EnabledLogicalElement",
+                    "uint32")},
+        {"X_Widened",
+         derived("X_Widened", "CIM_SystemDevice",
+                 association + reference("PartComponent", "CIM_ManagedElement", overriding("PartComponent"))),
+         {},
+         CIM_ERR_INVALID_PARAMETER,
+         typeChange("property", "PartComponent", "X_Widened", "CIM_ManagedElement REF", "CIM_SystemDevice",
+                    "CIM_LogicalDevice REF")},
+        {"X_Aside",
+         derived("X_Aside", "CIM_SystemDevice",
+                 association + reference("GroupComponent", "CIM_Service", overriding("GroupComponent"))),
+         {},
+         CIM_ERR_INVALID_PARAMETER,
+         typeChange("property", "GroupComponent", "X_Aside", "CIM_Service REF", "CIM_SystemDevice",
+                    "CIM_System REF")},
+        {"X_Pretender",
+         derived("X_Pretender", "CIM_ManagedElement",
+                 property("PROPERTY", "Speed", "uint32", overriding("Speed"))),
+         {},
+         CIM_ERR_INVALID_PARAMETER,
+         "The Override qualifier of the property 'Speed' of class 'X_Pretender' names 'Speed', which is no "
+         "property that 'X_Pretender' inherits."},
+        {"X_Pretender",
+         derived("X_Pretender", "CIM_EnabledLogicalElement",
+                 method("EnabledState", "uint16", overriding("EnabledState"))),
+         {},
+         CIM_ERR_INVALID_PARAMETER,
+         "The Override qualifier of the method 'EnabledState' of class 'X_Pretender' names 'EnabledState', "
+         "which is no method that 'X_Pretender' inherits."},
+        {"X_Pretender",
+         xml::cimClass("X_Pretender", property("PROPERTY", "Caption", "string", overriding("Caption"))),
+         {},
+         CIM_ERR_INVALID_PARAMETER,
+         "The Override qualifier of the property 'Caption' of class 'X_Pretender' names 'Caption', but the "
+         "class has no superclass."},
+    };
+    const std::vector<std::string> taken = defineAll(client, definitions);
+    expectSameAfterARestart(server, kNamespace, taken);
+}
+
 }  // namespace
 }  // namespace kelvor::test
