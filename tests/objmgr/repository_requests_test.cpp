@@ -115,6 +115,7 @@ TEST(RepositoryRequests, FailuresHaveTheirCodeAndTextAndHandOutNothing) {
         {server->ozm_EnumClassNames(elsewhere, 0, &list), "3 There is no namespace 'absent'"},
         {server->ozm_EnumClasses(elsewhere, 0, 0, 0, 0, &list),
          "3 EnumerateClasses of 'absent': the namespace does not exist"},
+        {server->ozm_EnumClasses(classPath("Absent"), 1, 0, 0, 0, &list), "5 There is no class 'Absent'"},
         {server->ozm_Associators(invalid, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, &list),
          "4 Invalid Object Path parameter 1"},
         {server->ozm_AssociatorNames(elsewhere, nullptr, nullptr, nullptr, nullptr, &list),

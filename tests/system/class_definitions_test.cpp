@@ -1,4 +1,4 @@
-// What CreateClass takes from a client.
+// What CreateClass takes from a client, and what the class enumerations answer of a class that is not there.
 #include <gmock/gmock.h>
 
 #include "cimapi/return_code.h"
@@ -105,6 +105,23 @@ TEST(ClassDefinitions, AReferenceArrayParameterKeepsItsClassOrIsRefusedAsARefere
     EXPECT_EQ(client.call("GetClass", {{"ClassName", xml::className("Example_Lost")}}).code(),
               CIM_ERR_NOT_FOUND);
     expectSameAfterARestart(server, kExampleNamespace, taken);
+}
+
+TEST(ClassDefinitions, AnEnumerationUnderAMissingClassNamesIt) {
+    RunningServer server;
+    server.loadExample();
+    CimClient client = server.client();
+    for (const char* operation : {"EnumerateClasses", "EnumerateClassNames"}) {
+        for (const char* deep : {"TRUE", "FALSE"}) {
+            SCOPED_TRACE(xml::join(operation, " ", deep));
+            const CimAnswer answer = client.call(
+                operation, {{"ClassName", xml::className("Nope")}, {"DeepInheritance", xml::value(deep)}});
+            EXPECT_EQ(cimXmlProblems(answer.body), "");
+            EXPECT_EQ(answer.code(), CIM_ERR_INVALID_CLASS);
+            EXPECT_EQ(XmlElement::parse(answer.body).find("ERROR")["DESCRIPTION"],
+                      "There is no class 'Nope'");
+        }
+    }
 }
 
 // Over the whole of the DMTF's schema, whose own overrides keep their types and narrow their references.
