@@ -12,22 +12,6 @@ bool isInNamespaceOf(const CIMObjectPath* path, const CIMClass& newClass) {
     return equalsIgnoringCase(viewOf(getObjectPathNameSpace(path)), viewOf(getClassNameSpace(&newClass)));
 }
 
-/// Asks whether the stored class derived is base or one of its subclasses; a class that is not stored is
-/// neither. Fails only when the repository does.
-ReturnCode* askDerives(CIMObjectPath* namespacePath, const CIMString* derived, const CIMString* base,
-                       bool& derives) {
-    uint32_t answer = 0;
-    const OZMERROR error =
-        askRepository(&OZMREPFT::ozmrepIsSubclassOf, namespacePath, base->buffer, derived->buffer, &answer);
-    if (error != OZMERROR_SUCCESS && error != OZMERROR_NOT_FOUND) {
-        return newReturnCodeFmt(CIM_ERR_FAILED,
-                                u"Repository returned [%d] while dicerningexistance of reference class %ls",
-                                error, derived->buffer);
-    }
-    derives = error == OZMERROR_SUCCESS && answer;
-    return success();
-}
-
 /// namespacePath says where to look. The class that is being created counts as existing.
 ReturnCode* checkClassExists(const CIMString* name, CIMObjectPath* namespacePath, const CIMClass& newClass) {
     if (viewOf(name).empty()) return failure(CIM_ERR_FAILED, u"Reference class is NULL");
@@ -67,6 +51,12 @@ ReturnCode* checkDefaultClass(const CIMProperty& property, const CIMString* decl
 /// A reference names its class by the path that it holds or, as most do, without holding one. One that
 /// declares its class and holds a path as its default names both.
 ReturnCode* checkReference(const CIMProperty& property, const CIMClass& newClass) {
+    if (property.value && property.value->type == arrayOf(kTypeReference)) {
+        // An array of references holds no path, only the class that it may declare.
+        const CIMString* declared = property.value->referenceClass;
+        if (viewOf(declared).empty()) return success();
+        return checkClassExists(declared, newClass.objectPath, newClass);
+    }
     if (!propertyIsRefType(&property)) return success();
     void* data = nullptr;
     CIM_TRY(getValueOfProperty(&property, &data, kTypeReference));

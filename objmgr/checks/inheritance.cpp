@@ -2,6 +2,7 @@
 
 #include "checks/inheritance.h"
 
+#include "checks/overrides.h"
 #include "handlers/request.h"
 #include "modules/repository.h"
 
@@ -102,10 +103,25 @@ ReturnCode* readSuperclass(const CIMClass& subclass, OwnedClass& superclass) {
 
 }  // namespace
 
+ReturnCode* askDerives(CIMObjectPath* namespacePath, const CIMString* derived, const CIMString* base,
+                       bool& derives) {
+    uint32_t answer = 0;
+    const OZMERROR error =
+        askRepository(&OZMREPFT::ozmrepIsSubclassOf, namespacePath, base->buffer, derived->buffer, &answer);
+    if (error != OZMERROR_SUCCESS && error != OZMERROR_NOT_FOUND) {
+        return newReturnCodeFmt(CIM_ERR_FAILED,
+                                u"Repository returned [%d] while dicerningexistance of reference class %ls",
+                                error, derived->buffer);
+    }
+    derives = error == OZMERROR_SUCCESS && answer;
+    return success();
+}
+
 ReturnCode* mergeWithSuperclass(CIMClass& subclass) {
-    if (viewOf(subclass.superClassName).empty()) return success();
+    if (viewOf(subclass.superClassName).empty()) return checkOverrides(subclass, nullptr);
     OwnedClass superclass;
     CIM_TRY(readSuperclass(subclass, superclass));
+    CIM_TRY(checkOverrides(subclass, superclass.get()));
     if (!mergeProperties(subclass, superclass->properties))
         return failure(CIM_ERR_FAILED, u"Failed to add inherited properties.");
     if (!mergeMethods(subclass, superclass->methods))

@@ -12,18 +12,8 @@ namespace {
 
 using Row = OZMREPPARAMETERROW;
 
-/// What an array of references points to when its own class is not known.
-constexpr char16_t kAnyReferenceClass[] = u"CIM_ManagedElement";
-
 OZMERROR ozmrepintGetParameterByPK(OZMREPHANDLE* handle, const OZMDBID& elementID, Row& row) {
     return handle->store->parameters.find(Row{elementID}, row);
-}
-
-OZMERROR repParameteresGetReferenceID(OZMREPHANDLE* handle, const OZMDBID& namespaceID,
-                                      const CIMProperty* parameter, OZMDBID& classID) {
-    const OZMERROR found = classIDFromCIMProperty(handle, &namespaceID, parameter, &classID);
-    if (found != OZMERROR_NOT_FOUND || !isCIMValueArray(parameter->value)) return found;
-    return ozmrepintGetClassID(handle, namespaceID, kAnyReferenceClass, classID);
 }
 
 OZMERROR ozmrepintInsertParameter(OZMREPHANDLE* handle, const OZMDBID& namespaceID, const OZMDBID& methodID,
@@ -33,8 +23,9 @@ OZMERROR ozmrepintInsertParameter(OZMREPHANDLE* handle, const OZMDBID& namespace
     OZM_TRY(
         ozmrepintInsertElement(handle, ElementType::Parameter, methodID, parameter->name, 0, row.elementID));
     if (elementTypeOf(row.type) == kTypeReference) {
-        OZM_TRY(ignoringNotFound(
-            repParameteresGetReferenceID(handle, namespaceID, parameter, row.referenceClassID)));
+        // An array declares its class as a single reference does; one that does not exist leaves none.
+        OZM_TRY(
+            ignoringNotFound(classIDFromCIMProperty(handle, &namespaceID, parameter, &row.referenceClassID)));
     }
     OZM_TRY(handle->store->parameters.insert(row));
     return carriedBy(ozmrepintInsertQualifiers(handle, namespaceID, row.elementID, parameter->qualifiers),

@@ -111,6 +111,9 @@ TEST(ClassChecks, ARefusedClassGetsItsReasonAndIsNotStored) {
          "1 Referenced class 'Absent' does not exist"},
         {classOf("New", nullptr, {}, {}, {method("M", {}, {reference("R", "Absent")})}),
          "1 Referenced class 'Absent' does not exist"},
+        {classOf("New", nullptr, {}, {},
+                 {method("M", {}, {declared("R", {}, referenceTo("Absent", arrayOf(kTypeReference)))})}),
+         "1 Referenced class 'Absent' does not exist"},
         {classOf("New", nullptr, {}, {reference("R", nullptr)}), "4 R property is NULL"},
         {pointingTo(classPath(nullptr)), "1 Reference class is NULL"},
         {pointingTo(classPath("New", "elsewhere")), "1 Referenced class 'New' does not exist"},
@@ -194,6 +197,75 @@ TEST(ClassChecks, AReferenceDefaultNamesTheDeclaredClassOrASubclass) {
     const CIMValue* value = static_cast<const CIMProperty*>(getFirst(hosted->properties)->element)->value;
     EXPECT_EQ(shown(value->referenceClass), "Element");
     EXPECT_EQ(shown(value->data.reference), "//elsewhere.example/root/test:Fan");
+}
+
+// What a subclass declares again keeps the type of what it inherits, and an Override names something.
+TEST(ClassChecks, AnOverridingMemberKeepsItsTypeAndNamesWhatItOverrides) {
+    const SchemaServer server;
+    createBase(server);
+    server.createAll({classOf("Tree", nullptr, {flag("Association", true)},
+                              {reference("Parent", "Tree"), reference("Leaf", "Element")})});
+    const auto overriding = [](const char* name, CIMValue* value, const char* overridden = nullptr) {
+        return declared(name, {qualifier("Override", textValue(overridden ? overridden : name))}, value);
+    };
+    const auto returning = [](CIMType type, const char* overridden) {
+        return newMethod(string("Reset"), nullptr, 0, listOf({qualifier("Override", textValue(overridden))}),
+                         type, nullptr);
+    };
+    const auto below = [](const char* superclass, Some<CIMProperty> properties,
+                          Some<CIMMethod> methods = {}) {
+        if (std::string_view(superclass) == "Tree")
+            return classOf("New", superclass, {flag("Association", true)}, properties, methods);
+        return classOf("New", superclass, {}, properties, methods);
+    };
+    const auto typeChange = [](const char* member, const std::string& type, const std::string& inheritedType,
+                               const char* kind = "property", const char* typeWord = "type") {
+        return std::string("4 The ") + kind + " '" + member + "' of class 'New' has the " + typeWord + " " +
+               type + ", but the " + kind + " '" + member + "' that it overrides from '" + "Element" +
+               "' has the " + typeWord + " " + inheritedType + ".";
+    };
+    const std::pair<CIMClass*, std::string> cases[] = {
+        {below("Element", {overriding("id", none(kTypeString), "ID")}, {returning(kTypeUint32, "reset")}),
+         "ok"},
+        {below("Element", {overriding("Id", none(kTypeString), "Element.Id")},
+               {returning(kTypeUint32, "Element.Reset()")}),
+         "ok"},
+        {below("Tree",
+               {overriding("Parent", referenceTo("New")), overriding("Leaf", referenceTo("Element"))}),
+         "ok"},
+        {below("Element", {overriding("Id", none(kTypeUint32))}), typeChange("Id", "uint32", "string")},
+        {below("Element", {declared("State", {}, none(arrayOf(kTypeString)))}),
+         typeChange("State", "string[]", "string")},
+        {below("Element", {}, {returning(kTypeString, "Reset")}),
+         typeChange("Reset", "string", "uint32", "method", "return type")},
+        {below("Element", {overriding("Other", none(kTypeBoolean), "State")}),
+         "4 The property 'Other' of class 'New' has the type boolean, but the property 'State' that it "
+         "overrides from 'Element' has the type string."},
+        {below("Tree", {overriding("Leaf", referenceTo("Tree"))}),
+         "4 The property 'Leaf' of class 'New' has the type Tree REF, but the property 'Leaf' that it "
+         "overrides from 'Tree' has the type Element REF."},
+        {below("Tree", {overriding("Parent", referenceTo("Element"))}),
+         "4 The property 'Parent' of class 'New' has the type Element REF, but the property 'Parent' that it "
+         "overrides from 'Tree' has the type Tree REF."},
+        {below("Element", {overriding("Extra", none(kTypeString), "Absent")}),
+         "4 The Override qualifier of the property 'Extra' of class 'New' names 'Absent', which is no "
+         "property that 'New' inherits."},
+        {below("Element", {}, {returning(kTypeUint32, "Id")}),
+         "4 The Override qualifier of the method 'Reset' of class 'New' names 'Id', which is no method that "
+         "'New' inherits."},
+        {below("Element", {overriding("Id", none(kTypeString), "Tree.Id")}),
+         "4 The Override qualifier of the property 'Id' of class 'New' names 'Tree.Id', but 'Tree' is no "
+         "superclass of 'New'."},
+        {classOf("New", nullptr, {}, {overriding("Id", none(kTypeString))}),
+         "4 The Override qualifier of the property 'Id' of class 'New' names 'Id', but the class has no "
+         "superclass."},
+    };
+    for (const auto& [newClass, expected] : cases) {
+        EXPECT_EQ(outcome(server.create(newClass)), expected);
+        if (expected == "ok") {
+            EXPECT_OK(server->ozm_DeleteClass(classPath("New")));
+        }
+    }
 }
 
 TEST(ClassChecks, NamesOfAnyScriptAreIdentifiers) {

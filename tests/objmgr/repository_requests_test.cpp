@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "ozmrepository.h"
 #include "schema_fixture.h"
 #include "support/file_faults.h"
 
@@ -24,12 +25,12 @@ TEST(RepositoryRequests, NamespacesAreCreatedListedAndDeleted) {
     EXPECT_EQ(outcome(server->ozm_CreateNamespace(namespaceNamed(""), &created)), "3 Namespace name is NULL");
     EXPECT_EQ(server->ozm_CreateNamespace(instanceOf("Nameless"), &created)->code, CIM_ERR_NO_SUCH_PROPERTY);
     EXPECT_EQ(outcome(server->ozm_CreateNamespace(namespaceNamed("//"), &created)),
-              "4 '//' is no valid namespace name");
+              "4 '//' is no valid namespace name: one of its parts is empty");
     EXPECT_EQ(created, nullptr);
 
     // A client's only way, which needs neither the class nor the namespace of its path.
     ASSERT_OK(
-        server->ozm_CreateInstance(classPath("cim_namespace", "absent"), namespaceNamed("//a/b"), &created));
+        server->ozm_CreateInstance(classPath("cim_namespace", "absent"), namespaceNamed("a/b"), &created));
     CIMObjectPath* named = classPath("CIM_Namespace", "a/b");
     objectPathAddKey(named, newPropertyKey(string("Name"), nullptr, textValue("a/b")));
     EXPECT_TRUE(isObjectPathEqual(created, named, 1));
@@ -46,6 +47,28 @@ TEST(RepositoryRequests, NamespacesAreCreatedListedAndDeleted) {
     Names names;
     for (const auto* path : elements<CIMObjectPath>(listed)) names.push_back(shown(path->nameSpace));
     EXPECT_THAT(names, ElementsAre("/interop", longName));
+}
+
+// Only a new name is judged: one that the repository holds from before the rule is served as it was.
+TEST(RepositoryRequests, ANewNamespaceNeedsAWellFormedNameButAStoredOneIsServed) {
+    const RunningKelvor server;
+    const std::pair<const char*, const char*> refusals[] = {
+        {"a\x01b", "it holds a control character"}, {"a\x7F", "it holds a control character"},
+        {"a\nb", "it holds a control character"},   {"root\u2003x", "it holds white space"},
+        {"x/", "one of its parts is empty"},
+    };
+    CIMObjectPath* created = nullptr;
+    for (const auto& [name, reason] : refusals) {
+        EXPECT_EQ(outcome(server->ozm_CreateNamespace(namespaceNamed(name), &created)),
+                  std::string("4 '") + name + "' is no valid namespace name: " + reason);
+    }
+    EXPECT_EQ(created, nullptr);
+
+    const OZMREPFT& repository = *server->repository;
+    ASSERT_EQ(repository.ozmrepCreateNamespace(repository.handle, classPath(nullptr, "old name:1")), 0U);
+    CIMList* names = nullptr;
+    EXPECT_OK(server->ozm_EnumClassNames(classPath(nullptr, "old name:1"), 1, &names));
+    EXPECT_OK(server->ozm_DeleteNamespace(classPath(nullptr, "old name:1")));
 }
 
 TEST(RepositoryRequests, QualifierTypesAreSetReadAndDeleted) {
@@ -151,6 +174,7 @@ TEST(RepositoryRequests, FailuresHaveTheirCodeAndTextAndHandOutNothing) {
         {server->ozm_EnumClassNames(elsewhere, 0, &list), "3 There is no namespace 'absent'"},
         {server->ozm_EnumClasses(elsewhere, 0, 0, 0, 0, &list),
          "3 EnumerateClasses of 'absent': the namespace does not exist"},
+        {server->ozm_EnumClasses(classPath("Absent"), 1, 0, 0, 0, &list), "5 There is no class 'Absent'"},
         {server->ozm_Associators(invalid, nullptr, nullptr, nullptr, nullptr, 0, 0, nullptr, &list),
          "4 Invalid Object Path parameter 1"},
         {server->ozm_AssociatorNames(elsewhere, nullptr, nullptr, nullptr, nullptr, &list),

@@ -136,8 +136,8 @@ TEST_F(Classes, ReferencesKeepTheirClasses) {
                             "M(Lost: REFERENCE (null), LostList: REFERENCE_ARRAY (null), "
                             "Own: REFERENCE<Early> /root/test:Early, OwnList: REFERENCE_ARRAY<Early> (null), "
                             R"(Path: REFERENCE<Early> /root/test:Early): UINT8 [Description="m"])"));
-    EXPECT_THAT(read("CIM_ManagedElement").back(),
-                testing::HasSubstr("LostList: REFERENCE_ARRAY<CIM_ManagedElement> (null)"));
+    // No class stands in for one that does not exist, not even the root of the DMTF's schema.
+    EXPECT_THAT(read("CIM_ManagedElement").back(), testing::HasSubstr("LostList: REFERENCE_ARRAY (null)"));
 }
 
 TEST_F(Classes, ARefusedCreationChangesNothing) {
