@@ -132,6 +132,22 @@ TEST_F(StandardProvider, WhatNoProviderServesIsAMissingNamespaceOrClassOrProvide
     EXPECT_EQ(client_.call("GetInstance", {{"InstanceName", standardThing("words")}}).code(), 0);
 }
 
+TEST_F(StandardProvider, AnInstanceNameMustNameItsKey) {
+    const std::string notServed = " outside a KEYBINDING is not served: name the key in a KEYBINDING";
+    const std::string value = "<KEYVALUE VALUETYPE='string'>words</KEYVALUE>";
+    const std::string reference = xml::element("VALUE.REFERENCE", "", standardThing("words"));
+    const std::pair<std::string, std::string> cases[] = {
+        {value, "4 An INSTANCENAME that holds a KEYVALUE" + notServed},
+        {reference, "4 An INSTANCENAME that holds a VALUE.REFERENCE" + notServed},
+    };
+    for (const auto& [key, refusal] : cases) {
+        const std::string name = xml::element("INSTANCENAME", "CLASSNAME='Test_Standard'", key);
+        EXPECT_EQ(errorOf(client_.call("GetInstance", {{"InstanceName", name}})), refusal);
+        EXPECT_EQ(errorOf(client_.invoke("Echo", name)), refusal);
+    }
+    EXPECT_EQ(client_.call("GetInstance", {{"InstanceName", standardThing("words")}}).code(), 0);
+}
+
 TEST_F(StandardProvider, TakesAndFreesTheBrokersMemory) {
     const XmlElement answer =
         client_.invoke("Churn", standardThing("words"), xml::paramValue("Count", "uint32", "100000")).xml();
