@@ -72,12 +72,12 @@ T& userDataOf(void* parser) {
     return *static_cast<T*>(XML_GetUserData(static_cast<XML_Parser>(parser)));
 }
 
-}  // namespace
-
 /// Leaves the text to the decoder, which knows the element and where it stands.
 struct Undecodable : Refusal {
     std::u16string what;
 };
+
+}  // namespace
 
 void decodingError(std::u16string_view what) {
     throw Undecodable{{}, std::u16string(what)};

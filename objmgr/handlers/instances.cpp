@@ -22,7 +22,7 @@ std::optional<Provider> instanceProviderOf(CIMObjectPath* path) {
 /// Why no provider of the kind that a request needs serves the path: its namespace or its class does
 /// not exist (missingClass is the code for the latter), or else the class has no such provider. The
 /// repository is asked only here, so that a request that a provider serves never waits for its lock,
-/// and without members, which such a client needs no more than it needs the whole class.
+/// and for the class without its members, which this does not need.
 ReturnCode* unserved(CIMObjectPath* path, uint32_t missingClass, const char16_t* noProvider) {
     const OwnedList<CIMString> noMembers(newCIMStringList());
     if (!noMembers) return outOfMemory();
