@@ -134,9 +134,9 @@ OZM_API uint32_t ozmrepModifyInstance(OZMREPHANDLE* handle, CIMObjectPath* path,
 // ---- Associations
 //
 // A NULL filter admits everything. An unknown object or filter class gives an empty result, an
-// unknown namespace 3. The queries about a class include what refers to its ancestors. Only the
-// reference queries are free of duplicates. Items are CIMObjectPath* where the name ends in "Names",
-// else CIMClass* or CIMInstance*.
+// unknown namespace 3. The queries about a class include what refers to its ancestors. The reference
+// queries, and the associator queries about a class, are free of duplicates; each item comes where it
+// is first met. Items are CIMObjectPath* where the name ends in "Names", else CIMClass* or CIMInstance*.
 //
 // Whole instances come through the object manager's GetInstance slot, which is called under the lock:
 // a provider that then waits for another thread to call the repository waits for ever.

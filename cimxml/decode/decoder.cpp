@@ -7,6 +7,7 @@
 
 #include "decode/element_rules.h"
 #include "ozmlib/errors.h"
+#include "ozmlib/format.h"
 #include "protocol/text_pieces.h"
 
 namespace kelvor::cimxml {
@@ -71,11 +72,15 @@ T& userDataOf(void* parser) {
     return *static_cast<T*>(XML_GetUserData(static_cast<XML_Parser>(parser)));
 }
 
+/// Leaves the text to the decoder, which knows the element and where it stands.
+struct Undecodable : Refusal {
+    std::u16string what;
+};
+
 }  // namespace
 
-void decodingError(const char16_t* format, const char* file, int line) {
-    cimxml_operationFailed(format ? format : u"CIMXML decoding error in %S at line %d.", file, line);
-    throw Refusal();
+void decodingError(std::u16string_view what) {
+    throw Undecodable{{}, std::u16string(what)};
 }
 
 CIMString* stringFromText(std::string_view text) {
@@ -112,10 +117,13 @@ CIMString* Attributes::getAttributeCIMString(std::string_view name) const {
     return value ? stringFromText(*value) : nullptr;
 }
 
-std::string_view Attributes::required(std::string_view name, const char16_t* error, const char* file,
-                                      int line) const {
+std::string_view Attributes::required(std::string_view name) const {
     const std::string_view value = getAttributeValue(name).value_or("");
-    if (value.empty()) decodingError(error, file, line);
+    if (value.empty()) {
+        std::u16string what = u"it has no ";
+        appendConverted(what, name, OnMalformed::Replace);
+        decodingError(what);
+    }
     return value;
 }
 
@@ -138,7 +146,12 @@ Decoder::Decoder(CIMXMLMessageData& result, std::span<const ElementRule> rules, 
 template <typename Step>
 void Decoder::handleEvent(Step&& step) noexcept {
     try {
-        if (!outOfMemory_) step();
+        try {
+            if (!outOfMemory_) step();
+        } catch (const Undecodable& undecodable) {
+            tellWhereUndecodable(undecodable.what);
+            throw;
+        }
     } catch (const Refusal&) {
         message.faulty = true;
     } catch (const std::bad_alloc&) {
@@ -169,7 +182,7 @@ bool Decoder::parse(std::string_view document, const char* encoding) {
 
     if (parseWhole(parser_, document)) return true;
     if (outOfMemory_) {
-        cimxml_operationFailed(u"Memory allocation failed in %S at line %d.");
+        cimxml_operationFailed(u"Memory allocation failed while decoding the document.");
     } else {
         CIM_LOG(kLogError, u"Parse error at line %d: %s", static_cast<int>(XML_GetCurrentLineNumber(parser_)),
                 XML_ErrorString(XML_GetErrorCode(parser_)));
@@ -199,7 +212,26 @@ void Decoder::tellWhyNotParsed() const {
     cimxml_setlasterror(told.get());
 }
 
+void Decoder::tellWhereUndecodable(std::u16string_view what) const {
+    const std::string element(current_);
+    const auto line = static_cast<uint32_t>(XML_GetCurrentLineNumber(parser_));
+    const auto column = static_cast<uint32_t>(XML_GetCurrentColumnNumber(parser_) + 1);
+    std::u16string told = formatWide(u"CIMXML decoding error at element %hs, line %lu, column %lu",
+                                     element.c_str(), line, column);
+    if (!what.empty()) told.append(u": ").append(what);
+    cimxml_operationFailed(told + u'.');
+}
+
+std::string_view Decoder::parentElement() const {
+    // The last open element is the one whose rule runs.
+    for (size_t above = elements_.size(); above > 1; --above) {
+        if (const ElementRule* rule = elements_[above - 2].rule) return rule->name;
+    }
+    return "";
+}
+
 void Decoder::cimxml_startElement(std::string_view name, const Attributes& attributes) {
+    current_ = name;
     const ElementRule* rule = findRule(name);
     elements_.push_back({rule, objects_.size(), text_.size()});
     if (elements_.size() > kMaxOpenElements) return stopParser(parser_);
@@ -215,6 +247,7 @@ void Decoder::cimxml_endElement() {
     const ExpatElement element = elements_.back();
     elements_.pop_back();
     if (!element.rule || message.faulty) return;
+    current_ = element.rule->name;
 
     if (element.rule->text) {
         const std::string_view text = std::string_view(text_).substr(element.textBefore);

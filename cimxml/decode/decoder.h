@@ -30,9 +30,9 @@ struct XML_ParserStruct;
 
 namespace kelvor::cimxml {
 
-/// Stores the text, which may take the source unit and the line, and throws Refusal.
-[[noreturn]] void decodingError(const char16_t* format = nullptr, const char* file = __builtin_FILE(),
-                                int line = __builtin_LINE());
+/// Throws Refusal, for which the decoder tells the element at which decoding stopped, where it stands
+/// in the document and, if given, what is wrong there ("it has no NAME"). Only for rules.
+[[noreturn]] void decodingError(std::u16string_view what = {});
 
 /// Thrown by a conversion whose text does not fit the type that it is read as. The decoder turns it into
 /// a refusal that names what the value was for.
@@ -54,8 +54,7 @@ public:
     CIMString* getAttributeCIMString(std::string_view name) const;
 
     /// A decodingError when it is missing or empty.
-    std::string_view required(std::string_view name, const char16_t* error = nullptr,
-                              const char* file = __builtin_FILE(), int line = __builtin_LINE()) const;
+    std::string_view required(std::string_view name) const;
     /// Whether it is "true" in any case; nothing when it is missing.
     std::optional<bool> truth(std::string_view name) const;
 
@@ -144,6 +143,10 @@ public:
     void stack_push(const CIMXMLStackItem& item) { objects_.push_back(item); }
     bool stack_isEmpty() const { return objects_.back().role == Role::None; }
 
+    /// The name of the element around the one whose rule runs, "" at the top. An element without a
+    /// rule does not count, as its children are read as if it were not there.
+    std::string_view parentElement() const;
+
     /// A decodingError beyond kMaxNesting.
     void enterNested();
     void leaveNested() { --nesting_; }
@@ -172,6 +175,8 @@ private:
     [[noreturn]] void refuseUnfitValue(std::string_view text);
     /// Stores, as the last error, why the parser stopped and where.
     void tellWhyNotParsed() const;
+    /// Stores, as the last error, at which element a rule could not go on, where, and what was wrong.
+    void tellWhereUndecodable(std::u16string_view what) const;
     const ElementRule* findRule(std::string_view name) const;
 
     std::span<const ElementRule> rules_;
@@ -183,6 +188,7 @@ private:
     bool outOfMemory_ = false;
     gc::Vector<CIMXMLStackItem> objects_;  ///< Never empty: the first item has Role::None.
     std::vector<ExpatElement> elements_;
+    std::string_view current_;  ///< The name of the element whose rule runs.
     std::string text_;
 };
 

@@ -102,8 +102,7 @@ void rspmsg_returnvalue_element(Decoder& decoder, const Attributes& attributes) 
 }
 
 void rspmsg_paramvalue_element(Decoder& decoder, const Attributes& attributes) {
-    const std::string_view name =
-        attributes.required("NAME", u"rspmsg_paramvalue_element failed - NAME attribute is null");
+    const std::string_view name = attributes.required("NAME");
     const CIMType type = announcedType(attributes).value_or(kTypeString);
     addTo(decoder.message.outParameters, openParameter(decoder, name, type));
 }

@@ -33,6 +33,15 @@ bool takesValues(const CIMXMLStackItem& item) {
     return item.is({Role::Parameter, Role::ReturnValue});
 }
 
+/// An INSTANCENAME may give the value of its class's one key without the key's name, which only the
+/// class knows. That form is not served: a client that names the key is.
+void refuseKeyWithoutName(const Decoder& decoder, std::u16string_view element) {
+    if (decoder.parentElement() != "INSTANCENAME") return;
+    refuse(u"An INSTANCENAME that holds a " + std::u16string(element) +
+               u" outside a KEYBINDING is not served: name the key in a KEYBINDING",
+           CIM_ERR_INVALID_PARAMETER);
+}
+
 CIMObjectPath* finishedPath(const CIMXMLStackItem& item) {
     CIMObjectPath* path = &item.as<CIMObjectPath>();
     if (viewOf(path->className).empty()) decodingError();
@@ -87,6 +96,7 @@ void common_keybinding_element(Decoder& decoder, const Attributes& attributes) {
 
 /// The VALUETYPE "numeric" names no type, so without TYPE such a key stays a string.
 void common_keyvalue_element(Decoder& decoder, const Attributes& attributes) {
+    refuseKeyWithoutName(decoder, u"KEYVALUE");
     if (decoder.top().role != Role::Key) decodingError();
     const std::string_view valueType = attributes.getAttributeValue("VALUETYPE").value_or("string");
     decoder.top().type = declaredType(attributes.getAttributeValue("TYPE").value_or(valueType));
@@ -109,6 +119,7 @@ void common_objectpath_endhandler(Decoder& decoder, const CIMXMLStackItem& item)
 
 void common_value_reference_element(Decoder& decoder, const Attributes& attributes) {
     // Directly within a path it would be a key without a name.
+    refuseKeyWithoutName(decoder, u"VALUE.REFERENCE");
     if (decoder.top().is({Role::None, Role::Path, Role::PathOfObject})) decodingError();
     decoder.enterNested();
     common_objectpath_element(decoder, attributes);

@@ -120,8 +120,8 @@ CIMProperty& openMethodParameter(Decoder& decoder, std::string_view name, CIMTyp
 // ---- Qualifiers
 
 void common_qualifier_declaration_element(Decoder& decoder, const Attributes& attributes) {
-    CIMString* name = stringFromText(attributes.required("NAME", u"NAME attribute is null"));
-    CIMType type = declaredType(attributes.required("TYPE", u"TYPE attribute is null"));
+    CIMString* name = stringFromText(attributes.required("NAME"));
+    CIMType type = declaredType(attributes.required("TYPE"));
     if (attributes.getAttributeValue("ISARRAY") == "true") type = toArrayType(type);
     const uint32_t flavors = flavorsOf(attributes, kFlavorEnableOverride | kFlavorToSubclass);
     decoder.stack_push(
@@ -172,8 +172,7 @@ void common_qualifier_endhandler(Decoder& decoder, const CIMXMLStackItem& item) 
 // ---- Classes and instances
 
 void common_class_element(Decoder& decoder, const Attributes& attributes) {
-    const std::string_view name =
-        attributes.required("NAME", u"common_class_element: NAME attribute is null");
+    const std::string_view name = attributes.required("NAME");
     if (decoder.stack_isEmpty()) decodingError();
     CIMClass* cimClass = made(newCIMClassEmpty());
     setObjectPathName(cimClass->objectPath, stringFromText(name));
@@ -247,11 +246,8 @@ void common_parameter_array_element(Decoder& decoder, const Attributes& attribut
 
 /// Unlike a property, it holds a path of its class.
 void common_parameter_ref_element(Decoder& decoder, const Attributes& attributes) {
-    const std::string_view name =
-        attributes.required("NAME", u"common_parameter_ref_element: NAME attribute is null");
-    if (decoder.stack_isEmpty()) decodingError(u"common_parameter_ref_element: empty stack.");
-    if (decoder.top().role != Role::Method)
-        decodingError(u"common_parameter_ref_element: invalid stack object.");
+    const std::string_view name = attributes.required("NAME");
+    if (decoder.top().role != Role::Method) decodingError(u"it stands outside a METHOD");
     CIMProperty& parameter = openMethodParameter(decoder, name, kTypeReference);
     CIMString* referenceClass = attributes.getAttributeCIMString("REFERENCECLASS");
     if (!referenceClass) return;
@@ -261,8 +257,7 @@ void common_parameter_ref_element(Decoder& decoder, const Attributes& attributes
 }
 
 void common_parameter_refarray_element(Decoder& decoder, const Attributes& attributes) {
-    const std::string_view name =
-        attributes.required("NAME", u"common_parameter_refarray_element: NAME attribute is null.");
+    const std::string_view name = attributes.required("NAME");
     CIMProperty& parameter = openMethodParameter(decoder, name, arrayOf(kTypeReference));
     setCIMValueReferenceType(parameter.value, attributes.getAttributeCIMString("REFERENCECLASS"));
 }

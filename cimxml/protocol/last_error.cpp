@@ -1,10 +1,8 @@
 #include "protocol/last_error.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
-#include "ozmlib/format.h"
 #include "protocol/vocabulary.h"
 
 namespace kelvor::cimxml {
@@ -44,10 +42,7 @@ void cimxml_reportReturnCode(const ReturnCode* error) {
     logReturnCode(error);
 }
 
-void cimxml_operationFailed(const char16_t* format, const char* file, int line) {
-    const std::string unit = std::filesystem::path(file).stem();
-    const std::u16string message =
-        formatWide(format ? format : u"CIMXML operation failed.", unit.c_str(), line);
+void cimxml_operationFailed(std::u16string_view message) {
     cimxml_reportReturnCode(own(failure(CIM_ERR_FAILED, message)).get());
 }
 

@@ -23,9 +23,8 @@ void cimxml_clearlasterror();
 void cimxml_seterror(int32_t logLevel, std::u16string_view message, uint32_t code = CIM_ERR_FAILED);
 void cimxml_reportReturnCode(const ReturnCode* error);
 
-/// Stores and logs a CIM_ERR_FAILED. The format may take the source unit ("%S") and the line ("%d").
-void cimxml_operationFailed(const char16_t* format, const char* file = __builtin_FILE(),
-                            int line = __builtin_LINE());
+/// Stores and logs a CIM_ERR_FAILED.
+void cimxml_operationFailed(std::u16string_view message);
 
 [[noreturn]] void refuse(std::u16string_view message, uint32_t code = CIM_ERR_FAILED);
 

@@ -19,8 +19,24 @@ std::optional<Provider> instanceProviderOf(CIMObjectPath* path) {
     return provider && provider->servesInstances() ? provider : std::nullopt;
 }
 
-ReturnCode* noInstanceProvider() {
-    return failure(CIM_ERR_NOT_SUPPORTED, u"Unable to get Instance provider");
+/// Why no provider of the kind that a request needs serves the path: its namespace or its class does
+/// not exist (missingClass is the code for the latter), or else the class has no such provider. The
+/// repository is asked only here, so that a request that a provider serves never waits for its lock,
+/// and for the class without its members, which this does not need.
+ReturnCode* unserved(CIMObjectPath* path, uint32_t missingClass, const char16_t* noProvider) {
+    const OwnedList<CIMString> noMembers(newCIMStringList());
+    if (!noMembers) return outOfMemory();
+    OwnedClass cimClass;
+    const uint32_t status =
+        askRepository(&OZMREPFT::ozmrepGetClass, path, /*localOnly=*/1,
+                      /*includeQualifiers=*/0, /*includeClassOrigin=*/0, noMembers.get(), out(cimClass));
+    if (status == CIM_ERR_INVALID_NAMESPACE) return noSuchNamespace(path);
+    if (status == CIM_ERR_NOT_FOUND) return noSuchClass(missingClass, path);
+    return failure(CIM_ERR_NOT_SUPPORTED, noProvider);
+}
+
+ReturnCode* noInstanceProvider(CIMObjectPath* path) {
+    return unserved(path, CIM_ERR_INVALID_CLASS, u"Unable to get Instance provider");
 }
 
 ReturnCode* noInstance() {
@@ -40,8 +56,9 @@ ReturnCode* invokeMethod(CIMObjectPath* path, CIMString* method, CIMList* inPara
                          CIMList* outParameters, CIMValue** returnValue) {
     CIM_TRY(ensureHost(path));
     const auto provider = Provider::of(path);
+    // Of a class that does not exist, as of an instance, what a method is called on is not found.
     if (!provider || !provider->servesMethods())
-        return failure(CIM_ERR_NOT_SUPPORTED, u"Unable to get Method provider");
+        return unserved(path, CIM_ERR_NOT_FOUND, u"Unable to get Method provider");
     return forwardTo(kProvider, kInvokeMethod.name, [&] {
         return provider->fetch(returnValue, &CMPIProviderIF::invokeMethod, path, method, inParameters,
                                outParameters);
@@ -68,7 +85,7 @@ ReturnCode* ozm_CreateInstance(CIMObjectPath* path, CIMInstance* instance, CIMOb
         }
         if (equalsIgnoringCase(viewOf(path->className), u"CIM_Namespace"))
             return ozm_CreateNamespace(instance, created);
-        return noInstanceProvider();
+        return noInstanceProvider(path);
     });
 }
 
@@ -78,7 +95,7 @@ ReturnCode* ozm_DeleteInstance(CIMObjectPath* path) {
         CIM_TRY(ensureHost(path));
 
         const auto provider = instanceProviderOf(path);
-        if (!provider) return noInstanceProvider();
+        if (!provider) return noInstanceProvider(path);
         return forwardTo(kProvider, kDeleteInstance.name,
                          [&] { return provider->call(&CMPIProviderIF::deleteInstance, path); });
     });
@@ -95,7 +112,7 @@ ReturnCode* ozm_GetInstance(CIMObjectPath* path, int localOnly, int includeQuali
         CIM_TRY(ensureHost(path));
 
         const auto provider = instanceProviderOf(path);
-        if (!provider) return noInstanceProvider();
+        if (!provider) return noInstanceProvider(path);
         return between(u"Forwarded GetInstance request to provider",
                        u"Returned GetInstance request from provider", [&] {
                            return provider->fetch(found, &CMPIProviderIF::getInstance, path, /*localOnly=*/0,
@@ -116,7 +133,7 @@ ReturnCode* ozm_SetInstance(CIMObjectPath* path, CIMInstance* modified, int incl
         if (!modified) return noInstance();
 
         const auto provider = instanceProviderOf(path);
-        if (!provider) return noInstanceProvider();
+        if (!provider) return noInstanceProvider(path);
         const OwnedInstance filtered = filteredCopy(*modified, includeQualifiers, propertyNames);
         if (!filtered) return outOfMemory();
         return between(u"Forwarded SetInstance request to provider",

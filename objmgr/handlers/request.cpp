@@ -63,6 +63,15 @@ bool refusalNoted() {
     return reason != nullptr;
 }
 
+ReturnCode* noSuchNamespace(const CIMObjectPath* path) {
+    return newReturnCodeFmt(CIM_ERR_INVALID_NAMESPACE, u"There is no namespace '%ls'",
+                            formatStringParam(path ? path->nameSpace : nullptr));
+}
+
+ReturnCode* noSuchClass(uint32_t code, const CIMObjectPath* path) {
+    return newReturnCodeFmt(code, u"There is no class '%ls'", formatStringParam(classNameOf(path)));
+}
+
 const char16_t* whatFailed(OZMERROR error) {
     if (error == OZMERROR_OUT_OF_MEMORY) return u"not enough memory";
     const char16_t* name = ozmErrorGetString(error);

@@ -64,6 +64,11 @@ ReturnCode* fromStatus(uint32_t status, const char16_t* operation, const CIMStri
 /// Whether the latest call of the repository met a limit, which fromStatus will tell.
 bool refusalNoted();
 
+/// CIM_ERR_INVALID_NAMESPACE, naming the path's namespace.
+ReturnCode* noSuchNamespace(const CIMObjectPath* path);
+/// The code, CIM_ERR_INVALID_CLASS or CIM_ERR_NOT_FOUND, naming the path's class.
+ReturnCode* noSuchClass(uint32_t code, const CIMObjectPath* path);
+
 /// What failed, for a message: "not enough memory", or the code's name.
 const char16_t* whatFailed(OZMERROR error);
 

@@ -114,12 +114,18 @@ private:
         OZM_TRY(classOf(row.associatorID, farEnd));
         if (!isResult(*farEnd)) return OZMERROR_NOT_FOUND;
 
-        if (question_.wanted == Wanted::References &&
-            !delivered_.insert(numberOf(row.associationID)).second) {
-            return OZMERROR_NOT_FOUND;
-        }
-        found_.push_back(question_.wanted == Wanted::Associators ? row.associatorID : row.associationID);
+        const OZMDBID& answer =
+            question_.wanted == Wanted::Associators ? row.associatorID : row.associationID;
+        if (answersOnce() && !delivered_.insert(numberOf(answer)).second) return OZMERROR_NOT_FOUND;
+        found_.push_back(answer);
         return OZMERROR_SUCCESS;
+    }
+
+    /// Each association comes once, and so does each class at the far end of a class's associations,
+    /// where it is first met. One set keeps that linear.
+    bool answersOnce() const {
+        return question_.wanted == Wanted::References ||
+               (question_.wanted == Wanted::Associators && question_.level == Level::Class);
     }
 
     OZMREPHANDLE* handle_;

@@ -8,7 +8,7 @@ namespace kelvor::repo {
 enum class Level { Class, Instance };
 
 enum class Wanted {
-    Associators,        ///< The far end of every row.
+    Associators,        ///< The far end of every row; of a class, each class once.
     References,         ///< Each association once.
     AssociationClasses  ///< The association of every row whose far end could be of the result class.
 };

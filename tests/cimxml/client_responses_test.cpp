@@ -97,7 +97,8 @@ TEST(ClientResponses, NoResultsAreASuccessOnlyWhereTheyCanBe) {
 
 TEST(ClientResponses, AFailureLeavesNoHalfFilledList) {
     const std::string whole = returning(kNamed + kNamed);
-    const std::string undecodable = "1 CIMXML decoding error in [a-z_]+ at line [0-9]+\\.: \\[Old\\{\\}\\]";
+    const std::string undecodable =
+        "1 CIMXML decoding error at element MULTIRSP, line [0-9]+, column [0-9]+\\.: \\[Old\\{\\}\\]";
     const std::string unusable = "1 EnumerateInstances failed: \\[Old\\{\\}\\]";
     const std::string mismatched = "1 EnumerateInstance failed: \\[Old\\{\\}\\]";
     const std::pair<std::string, std::string> cases[] = {

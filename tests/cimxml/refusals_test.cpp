@@ -9,7 +9,9 @@ using testing::MatchesRegex;
 using Refusals = Exchange;
 
 const std::string kGetClass = xml::request("GetClass", xml::parameter("ClassName", className("C")));
-constexpr char kDecodingError[] = "1 CIMXML decoding error in [a-z_]+ at line [0-9]+\\.";
+/// It names the element and where it stands, and perhaps what is wrong there.
+constexpr char kDecodingError[] =
+    "1 CIMXML decoding error at element [A-Z.]+, line [0-9]+, column [0-9]+(: [^.]+)?\\.";
 
 std::string withDoctype(const std::string& subset) {
     return "<!DOCTYPE CIM [" + subset + "]>" + kGetClass.substr(kGetClass.find("<CIM"));
@@ -198,8 +200,6 @@ TEST_F(Refusals, ARequestThatCannotBeDecodedIsNotHalfServed) {
              reference("<NAMESPACE/>"),
              reference(xml::localNamespacePath(std::string(2000, 'n')) + className("C")),
              instanceName("C", "<KEYBINDING/>"),
-             instanceName("C", "<KEYVALUE>1</KEYVALUE>"),
-             instanceName("C", reference(className("D"))),
              instance("C", "<PROPERTY NAME='P'/>"),
              instance("C", "<PROPERTY.REFERENCE/>"),
              instance("C", "<QUALIFIER TYPE='string'/>"),
@@ -226,9 +226,67 @@ TEST_F(Refusals, ARequestThatCannotBeDecodedIsNotHalfServed) {
         EXPECT_EQ(answer.attribute("IMETHODRESPONSE", "NAME"), "CreateInstance");
         EXPECT_EQ(answer.attribute("MESSAGE", "ID"), "42");
     }
-    EXPECT_EQ(call("CreateClass", xml::parameter("NewClass", "<CLASS/>")).error(),
-              "1 common_class_element: NAME attribute is null");
     EXPECT_EQ(takeCalls(), "");
+}
+
+TEST_F(Refusals, ADecodingErrorTellsTheElementAndWhereItStands) {
+    const std::string body = xml::request("CreateClass", xml::parameter("NewClass", "<CLASS/>"));
+    const std::string column = std::to_string(body.find("<CLASS/>") + 1);
+    EXPECT_EQ(ask(body).error(),
+              "1 CIMXML decoding error at element CLASS, line 1, column " + column + ": it has no NAME.");
+    // Outside any parameter.
+    const std::string lines = xml::request("CreateClass", "\n\n  <CLASS NAME='C'/>");
+    EXPECT_EQ(ask(lines).error(), "1 CIMXML decoding error at element CLASS, line 3, column 3.");
+    EXPECT_EQ(takeCalls(), "");
+}
+
+TEST_F(Refusals, AnInstanceNameThatGivesAKeyWithoutItsNameIsNotServed) {
+    const std::string notServed =
+        "4 An INSTANCENAME that holds a %s outside a KEYBINDING is not served: "
+        "name the key in a KEYBINDING";
+    const auto told = [&](const char* element) {
+        std::string text = notServed;
+        return text.replace(text.find("%s"), 2, element);
+    };
+    const std::string value = "<KEYVALUE VALUETYPE='string'>x</KEYVALUE>";
+    const std::string path = reference(instanceName("D", key("K", "string", "y")));
+    const std::pair<std::string, std::string> cases[] = {
+        {call("GetInstance", xml::parameter("InstanceName", instanceName("C", value))).error(),
+         told("KEYVALUE")},
+        {call("DeleteInstance", xml::parameter("InstanceName", instanceName("C", path))).error(),
+         told("VALUE.REFERENCE")},
+        {call("References", xml::parameter("ObjectName", instanceName("C", "<KEYVALUE>1</KEYVALUE>")))
+             .error(),
+         told("KEYVALUE")},
+        {call("CreateInstance", xml::parameter("NewInstance", instance("C")) +
+                                    xml::parameter("Other", instanceName("C", reference(className("D")))))
+             .error(),
+         told("VALUE.REFERENCE")},
+        {ask(xml::methodCall("Run", "root/cimv2", instanceName("C", value), "")).error(), told("KEYVALUE")},
+        // Within a reference, and within the name of a modified instance.
+        {call("DeleteInstance",
+              xml::parameter(
+                  "InstanceName",
+                  instanceName("C", xml::named("KEYBINDING", "R", reference(instanceName("D", value))))))
+             .error(),
+         told("KEYVALUE")},
+        {call("ModifyInstance",
+              xml::parameter("ModifiedInstance", xml::element("VALUE.NAMEDINSTANCE", "",
+                                                              instanceName("C", value) + instance("C"))))
+             .error(),
+         told("KEYVALUE")},
+    };
+    for (const auto& [error, expected] : cases) EXPECT_EQ(error, expected);
+    EXPECT_EQ(takeCalls(), "");
+
+    // Named, the same key is served.
+    EXPECT_EQ(call("GetInstance", xml::parameter("InstanceName", instanceName("C", key("K", "string", "x"))))
+                  .error(),
+              "");
+    EXPECT_EQ(call("DeleteInstance",
+                   xml::parameter("InstanceName", instanceName("C", xml::named("KEYBINDING", "R", path))))
+                  .error(),
+              "");
 }
 
 TEST_F(Refusals, AValueThatDoesNotFitItsTypeIsAnInvalidParameterThatIsNamed) {

@@ -141,13 +141,36 @@ TEST_F(ProviderRequests, OneObjectGoesToTheProviderOfItsKindWithAHost) {
                                          "Top@" + std::string(get_system_ip())));
     EXPECT_TRUE(found && created && returned);
 
-    for (const char* name : {"Middle", "Unserved", "Absent"}) {
-        const std::string refusal = "7 Unable to get Instance provider";
-        EXPECT_EQ(outcome(server->ozm_GetInstance(instancePath(name), 0, 0, 0, nullptr, &found)), refusal);
-        EXPECT_EQ(outcome(server->ozm_CreateInstance(classPath(name), instanceOf(name), &created)), refusal);
-        EXPECT_EQ(outcome(server->ozm_SetInstance(instancePath(name), instanceOf(name), 0, nullptr)),
-                  refusal);
-        EXPECT_EQ(outcome(server->ozm_DeleteInstance(instancePath(name))), refusal);
+    // A class without a provider of the kind, and what is not there at all. "" where a provider serves.
+    const struct {
+        const char* nameSpace;
+        const char* name;
+        std::string refusal;
+        std::string ofMethod;
+    } unserved[] = {
+        {kNamespace, "Middle", "7 Unable to get Instance provider", ""},
+        {kNamespace, "Unserved", "7 Unable to get Instance provider", "7 Unable to get Method provider"},
+        {kNamespace, "Absent", "5 There is no class 'Absent'", "6 There is no class 'Absent'"},
+        {"root/absent", "Top", "3 There is no namespace 'root/absent'",
+         "3 There is no namespace 'root/absent'"},
+    };
+    for (const auto& [nameSpace, name, refusal, ofMethod] : unserved) {
+        SCOPED_TRACE(std::string(nameSpace) + ":" + name);
+        const auto one = [&] { return path(nullptr, nameSpace, name, listOf({key("Id", textValue("1"))})); };
+        CIMValue* value = nullptr;
+        EXPECT_EQ(outcome(server->ozm_GetInstance(one(), 0, 0, 0, nullptr, &found)), refusal);
+        EXPECT_EQ(
+            outcome(server->ozm_CreateInstance(path(nullptr, nameSpace, name), instanceOf(name), &created)),
+            refusal);
+        EXPECT_EQ(outcome(server->ozm_SetInstance(one(), instanceOf(name), 0, nullptr)), refusal);
+        EXPECT_EQ(outcome(server->ozm_DeleteInstance(one())), refusal);
+        EXPECT_EQ(outcome(server->ozm_GetProperty(one(), string("Id"), &value)), refusal);
+        EXPECT_EQ(outcome(server->ozm_SetProperty(one(), string("Id"), textValue("2"))), refusal);
+        if (!ofMethod.empty()) {
+            EXPECT_EQ(outcome(server->ozm_InvokeMethod(path(nullptr, nameSpace, name), string("Run"), nullptr,
+                                                       nullptr, &returned)),
+                      ofMethod);
+        }
     }
     EXPECT_EQ(outcome(server->ozm_InvokeMethod(classPath("Top"), string("Run"), nullptr, nullptr, &returned)),
               "7 Unable to get Method provider");

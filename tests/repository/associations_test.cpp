@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include "fixture.h"
@@ -58,7 +59,9 @@ struct Model {
                         answers.references.push_back(name);
                     const bool isResult = admits(filters.resultClass, isA(far, filters.resultClass));
                     if (isResult || isA(filters.resultClass, far)) answers.associationClasses.push_back(name);
-                    if (isResult && admits(filters.resultRole, farRole == filters.resultRole)) {
+                    // Of a class, each class at a far end comes once.
+                    if (isResult && admits(filters.resultRole, farRole == filters.resultRole) &&
+                        std::ranges::find(answers.associators, far) == answers.associators.end()) {
                         answers.associators.push_back(far);
                     }
                 }

@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "class_comparison.h"
 #include "support/cimxml/dmtf_data.h"
@@ -78,11 +80,17 @@ XmlElement validAnswer(const CimAnswer& answer) {
     return answer.xml();
 }
 
-Names namesIn(const CimAnswer& answer, std::string_view elementName) {
-    Names names;
+/// The NAME of each element of that name, in the order of the answer.
+std::vector<std::string> namesInOrder(const CimAnswer& answer, std::string_view elementName) {
+    std::vector<std::string> names;
     const XmlElement document = validAnswer(answer);
-    for (const XmlElement* element : document.findAll(elementName)) names.insert((*element)["NAME"]);
+    for (const XmlElement* element : document.findAll(elementName)) names.push_back((*element)["NAME"]);
     return names;
+}
+
+Names namesIn(const CimAnswer& answer, std::string_view elementName) {
+    const std::vector<std::string> names = namesInOrder(answer, elementName);
+    return Names(names.begin(), names.end());
 }
 
 /// The properties that carry the attribute EmbeddedObject, and those that carry either qualifier.
@@ -142,11 +150,27 @@ TEST(DmtfSchema, LoadsReadsBackAfterARestartAndDeletes) {
 
     const auto [associations, farEnds] = model.neighboursOf("CIM_ComputerSystem");
     const xml::Parameters ofComputerSystem = {{"ObjectName", xml::className("CIM_ComputerSystem")}};
-    EXPECT_THAT(namesIn(client.call("References", ofComputerSystem), "CLASS"), ContainerEq(associations));
-    EXPECT_THAT(namesIn(client.call("ReferenceNames", ofComputerSystem), "CLASSNAME"),
-                ContainerEq(associations));
-    EXPECT_THAT(namesIn(client.call("Associators", ofComputerSystem), "CLASS"), ContainerEq(farEnds));
-    EXPECT_THAT(namesIn(client.call("AssociatorNames", ofComputerSystem), "CLASSNAME"), ContainerEq(farEnds));
+    // Each class once, though many associations lead to the same one, and the classes come in the
+    // order of their names.
+    const struct {
+        const char* operation;
+        const char* element;
+        const Names& expected;
+    } queries[] = {
+        {"References", "CLASS", associations},
+        {"ReferenceNames", "CLASSNAME", associations},
+        {"Associators", "CLASS", farEnds},
+        {"AssociatorNames", "CLASSNAME", farEnds},
+    };
+    std::map<std::string, std::vector<std::string>> answered;
+    for (const auto& [operation, element, expected] : queries) {
+        const std::vector<std::string>& names = answered[operation] =
+            namesInOrder(client.call(operation, ofComputerSystem), element);
+        EXPECT_THAT(Names(names.begin(), names.end()), ContainerEq(expected)) << operation;
+        EXPECT_EQ(names.size(), expected.size()) << operation;
+    }
+    EXPECT_EQ(answered["Associators"], answered["AssociatorNames"]);
+    EXPECT_EQ(answered["References"], answered["ReferenceNames"]);
 
     for (auto name = model.order.rbegin(); name != model.order.rend(); ++name) {
         validAnswer(client.call("DeleteClass", {{"ClassName", xml::className(*name)}}));

@@ -87,6 +87,67 @@ TEST_F(StandardProvider, TheOneInstanceOfAClassWithoutKeysIsNamedWithoutKeys) {
               "'Test_SingletonLink'");
 }
 
+TEST_F(StandardProvider, WhatNoProviderServesIsAMissingNamespaceOrClassOrProvider) {
+    const std::string key =
+        xml::element("PROPERTY", "NAME='Id' TYPE='string'", xml::qualifier("Key", "boolean", "TRUE"));
+    ASSERT_EQ(client_.define(xml::cimClass("Test_Unserved", key)).code(), 0);
+
+    const struct {
+        const char* nameSpace;
+        const char* className;
+        std::string ofInstances;
+        std::string ofMethods;
+    } places[] = {
+        {kStandardNamespace, "Test_Unserved", "7 Unable to get Instance provider",
+         "7 Unable to get Method provider"},
+        {kStandardNamespace, "Test_Nowhere", "5 There is no class 'Test_Nowhere'",
+         "6 There is no class 'Test_Nowhere'"},
+        {"root/nowhere", "Test_Standard", "3 There is no namespace 'root/nowhere'",
+         "3 There is no namespace 'root/nowhere'"},
+    };
+    for (const auto& [nameSpace, className, ofInstances, ofMethods] : places) {
+        CimClient client = server_.client(nameSpace);
+        const std::string name = xml::instanceName(className, "Id", "words");
+        const std::string instance = xml::instance(className, xml::property("Id", "string", "words"));
+        const xml::Parameters named = {{"InstanceName", name}};
+        const xml::Parameters ofProperty = {{"InstanceName", name}, {"PropertyName", xml::value("Id")}};
+        const std::pair<const char*, xml::Parameters> operations[] = {
+            {"GetInstance", named},
+            {"DeleteInstance", named},
+            {"CreateInstance", {{"NewInstance", instance}}},
+            {"ModifyInstance",
+             {{"ModifiedInstance", xml::element("VALUE.NAMEDINSTANCE", "", name + instance)}}},
+            {"GetProperty", ofProperty},
+            {"SetProperty",
+             {{"InstanceName", name}, {"PropertyName", xml::value("Id")}, {"NewValue", xml::value("x")}}},
+        };
+        for (const auto& [operation, parameters] : operations) {
+            EXPECT_EQ(errorOf(client.call(operation, parameters)), ofInstances)
+                << nameSpace << " " << operation;
+        }
+        EXPECT_EQ(errorOf(client.invoke("Echo", name)), ofMethods) << nameSpace;
+        EXPECT_EQ(errorOf(client.invoke("Echo", xml::className(className))), ofMethods) << nameSpace;
+    }
+    // Where the provider is, it serves.
+    EXPECT_EQ(client_.call("GetInstance", {{"InstanceName", standardThing("words")}}).code(), 0);
+}
+
+TEST_F(StandardProvider, AnInstanceNameMustNameItsKey) {
+    const std::string notServed = " outside a KEYBINDING is not served: name the key in a KEYBINDING";
+    const std::string value = "<KEYVALUE VALUETYPE='string'>words</KEYVALUE>";
+    const std::string reference = xml::element("VALUE.REFERENCE", "", standardThing("words"));
+    const std::pair<std::string, std::string> cases[] = {
+        {value, "4 An INSTANCENAME that holds a KEYVALUE" + notServed},
+        {reference, "4 An INSTANCENAME that holds a VALUE.REFERENCE" + notServed},
+    };
+    for (const auto& [key, refusal] : cases) {
+        const std::string name = xml::element("INSTANCENAME", "CLASSNAME='Test_Standard'", key);
+        EXPECT_EQ(errorOf(client_.call("GetInstance", {{"InstanceName", name}})), refusal);
+        EXPECT_EQ(errorOf(client_.invoke("Echo", name)), refusal);
+    }
+    EXPECT_EQ(client_.call("GetInstance", {{"InstanceName", standardThing("words")}}).code(), 0);
+}
+
 TEST_F(StandardProvider, TakesAndFreesTheBrokersMemory) {
     const XmlElement answer =
         client_.invoke("Churn", standardThing("words"), xml::paramValue("Count", "uint32", "100000")).xml();
