@@ -18,19 +18,12 @@ const CIMString* subjectOf(const CIMClass* cimClass) {
     return cimClass ? getClassName(cimClass) : nullptr;
 }
 
-/// The answer to an enumeration under a class that does not exist. Instance enumerations ask for class
-/// names too, so the message names no operation.
-ReturnCode* noSuchClass(const CIMObjectPath* path) {
-    return newReturnCodeFmt(CIM_ERR_INVALID_CLASS, u"There is no class '%ls'",
-                            formatStringParam(path->className));
-}
-
 ReturnCode* listClassNames(CIMObjectPath* path, bool deep, CIMList* paths) {
     OwnedEnumerator names;
     const uint32_t status = askRepository(&OZMREPFT::ozmrepEnumerateClassNames, path, deep, out(names));
-    if (status == CIM_ERR_INVALID_CLASS) return noSuchClass(path);
-    if (status == CIM_ERR_INVALID_NAMESPACE)
-        return newReturnCodeFmt(status, u"There is no namespace '%ls'", formatStringParam(path->nameSpace));
+    // Instance enumerations ask for class names too, so the answers name no operation.
+    if (status == CIM_ERR_INVALID_CLASS) return noSuchClass(status, path);
+    if (status == CIM_ERR_INVALID_NAMESPACE) return noSuchNamespace(path);
     if (status != CIM_ERR_SUCCESS) return fromStatus(status, kEnumerateClassNames.name);
     const OZMERROR error = appendClassPaths(names.get(), getObjectPathNameSpace(path), paths);
     if (error == OZMERROR_SUCCESS) return success();
@@ -39,7 +32,7 @@ ReturnCode* listClassNames(CIMObjectPath* path, bool deep, CIMList* paths) {
 }
 
 ReturnCode* listClasses(CIMObjectPath* path, uint32_t status, OZMENUMERATOR* classes, CIMList** list) {
-    if (status == CIM_ERR_INVALID_CLASS) return noSuchClass(path);
+    if (status == CIM_ERR_INVALID_CLASS) return noSuchClass(status, path);
     if (status != CIM_ERR_SUCCESS)
         return fromStatus(status, kEnumerateClasses.name, path ? path->nameSpace : nullptr);
     const OZMERROR error = enumeratorToClassList(classes, list);
