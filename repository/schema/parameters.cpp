@@ -16,6 +16,13 @@ OZMERROR ozmrepintGetParameterByPK(OZMREPHANDLE* handle, const OZMDBID& elementI
     return handle->store->parameters.find(Row{elementID}, row);
 }
 
+/// The class that a reference parameter declares; an array declares its class as a single reference
+/// does. OZMERROR_NOT_FOUND when that class does not exist.
+OZMERROR repParameteresGetReferenceID(OZMREPHANDLE* handle, const OZMDBID& namespaceID,
+                                      const CIMProperty* parameter, OZMDBID& classID) {
+    return classIDFromCIMProperty(handle, &namespaceID, parameter, &classID);
+}
+
 OZMERROR ozmrepintInsertParameter(OZMREPHANDLE* handle, const OZMDBID& namespaceID, const OZMDBID& methodID,
                                   const CIMProperty* parameter) {
     if (!parameter->value) return OZMERROR_OBJECT_INVALID;
@@ -23,9 +30,9 @@ OZMERROR ozmrepintInsertParameter(OZMREPHANDLE* handle, const OZMDBID& namespace
     OZM_TRY(
         ozmrepintInsertElement(handle, ElementType::Parameter, methodID, parameter->name, 0, row.elementID));
     if (elementTypeOf(row.type) == kTypeReference) {
-        // An array declares its class as a single reference does; one that does not exist leaves none.
-        OZM_TRY(
-            ignoringNotFound(classIDFromCIMProperty(handle, &namespaceID, parameter, &row.referenceClassID)));
+        // One that does not exist leaves none.
+        OZM_TRY(ignoringNotFound(
+            repParameteresGetReferenceID(handle, namespaceID, parameter, row.referenceClassID)));
     }
     OZM_TRY(handle->store->parameters.insert(row));
     return carriedBy(ozmrepintInsertQualifiers(handle, namespaceID, row.elementID, parameter->qualifiers),
