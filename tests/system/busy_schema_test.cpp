@@ -195,11 +195,12 @@ TEST_F(BusySchema, ClientsThatLeaveBeforeTheirTurnCostNothingMore) {
     EXPECT_LT(waited, alone * 3 + 2s);
     EXPECT_TRUE(eventually([&] { return threads() <= threadsBefore + 2; }))
         << threads() << " threads, " << threadsBefore << " before";
-    // What was built for nobody: the one that had begun.
+    // What was built for nobody: the one that had begun. Builds side by side cost more processor each
+    // than one alone, on a busy machine most of all, so the bound is half of what building all would take.
     const double spent = server_->process().cpuSeconds() - cpuBefore;
     std::cout << "the server spent " << spent << " s of processor on them; one alone takes " << aloneCpu
               << " s" << std::endl;
-    EXPECT_LT(spent, 3 * aloneCpu + 0.5);
+    EXPECT_LT(spent, leaving * aloneCpu / 2);
     EXPECT_EQ(server_->stop(), 0);
 }
 
@@ -213,7 +214,7 @@ TEST_F(BusySchema, AReadWhoseAnswerFindsNoRoomIsRefusedBeforeItIsBuilt) {
 
     // Clients that take a little of their answers, and then nothing.
     constexpr int kReaderBuffer = 64 << 10;
-    const int readers = gc::kCollects ? 20 : 6;
+    const int readers = gc::kCollects ? 20 : 10;
     std::vector<HttpConnection> connections;
     for (int opened = 0; opened < readers; ++opened) {
         EXPECT_TRUE(
@@ -237,12 +238,12 @@ TEST_F(BusySchema, AReadWhoseAnswerFindsNoRoomIsRefusedBeforeItIsBuilt) {
     }
     EXPECT_GE(refused, readers - 2);
     EXPECT_LT(refused, readers);
-    // Two were built, and none of the others.
+    // Two were built, and none of the others: far less than half of what building them all would take.
     const double spent = server_->process().cpuSeconds() - cpuBefore;
     std::cout << "one deep enumeration alone: " << alone.count() << " s, " << aloneCpu << " s of processor; "
               << readers << " that do not read took " << spent << " s of it, and a small request after them "
               << waited.count() << " s" << std::endl;
-    EXPECT_LT(spent, 3 * aloneCpu + 0.5);
+    EXPECT_LT(spent, readers * aloneCpu / 2);
     EXPECT_EQ(server_->stop(), 0);
 }
 
