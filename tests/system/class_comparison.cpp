@@ -6,6 +6,7 @@
 
 #include "ozmlib/text.h"
 #include "support/cimxml/cim_xml.h"
+#include "support/cimxml/dmtf_data.h"
 
 namespace kelvor::test {
 namespace {
@@ -209,6 +210,13 @@ void expectReadBack(const XmlElement& sent, const XmlElement& read) {
     expectNameOrder(read, "PROPERTY");
     expectNameOrder(read, "METHOD");
     for (const XmlElement* method : read.findAll("METHOD")) expectNameOrder(*method, "PARAMETER");
+}
+
+std::string getClass(CimClient& client, std::string_view className) {
+    const CimAnswer answer = client.call("GetClass", {{"ClassName", xml::className(className)}});
+    EXPECT_EQ(cimXmlProblems(answer.body), "");
+    EXPECT_EQ(answer.code(), 0) << answer.body;
+    return answer.body;
 }
 
 }  // namespace kelvor::test

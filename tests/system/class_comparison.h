@@ -2,12 +2,18 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ozmlib/text.h"
+#include "support/server/cim_client.h"
 #include "support/server/xml_element.h"
 
 namespace kelvor::test {
+
+/// The CLASS element of a GetClass with the defaults, after expecting an answer that the DTD takes and
+/// that is no error.
+std::string getClass(CimClient& client, std::string_view className);
 
 /// Expects of a CLASS that was read (LocalOnly, with qualifiers) every member, type, value and qualifier
 /// of the one that was sent, and its members in name order.

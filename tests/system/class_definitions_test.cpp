@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "cimapi/return_code.h"
+#include "class_comparison.h"
 #include "support/cimxml/dmtf_data.h"
 #include "support/server/running_server.h"
 
@@ -9,13 +10,6 @@ namespace kelvor::test {
 namespace {
 
 using testing::HasSubstr;
-
-std::string getClass(CimClient& client, std::string_view className) {
-    const CimAnswer answer = client.call("GetClass", {{"ClassName", xml::className(className)}});
-    EXPECT_EQ(cimXmlProblems(answer.body), "");
-    EXPECT_EQ(answer.code(), 0) << answer.body;
-    return answer.body;
-}
 
 /// A class for CreateClass, and what comes of it.
 struct Definition {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "cimapi/return_code.h"
+#include "class_comparison.h"
 #include "support/cimxml/dmtf_data.h"
 #include "support/server/running_server.h"
 
@@ -20,13 +21,6 @@ std::string withReference(std::string_view className, std::string_view reference
         "CLASS", xml::join("NAME='", className, "'"),
         xml::element("PROPERTY.REFERENCE", xml::join("NAME='Target' REFERENCECLASS='", referenceClass, "'"),
                      xml::element("VALUE.REFERENCE", "", target)));
-}
-
-std::string getClass(CimClient& client, std::string_view className) {
-    const CimAnswer answer = client.call("GetClass", {{"ClassName", xml::className(className)}});
-    EXPECT_EQ(cimXmlProblems(answer.body), "");
-    EXPECT_EQ(answer.code(), 0) << answer.body;
-    return answer.body;
 }
 
 struct Declared {
